@@ -1,0 +1,122 @@
+#include "pushtally.h"
+
+#include "analysis_view.h"
+#include "unicode_text.h"
+
+#include <string>
+
+namespace {
+
+const char *verdict(bool yes)
+{
+    return yes ? "YES" : "NO";
+}
+
+bool isLineBreak(char c)
+{
+    return c == '\r' || c == '\n';
+}
+
+} // namespace
+
+Pushtally::Pushtally(AnalysisView &view)
+    : m_view(view)
+{}
+
+void Pushtally::showCount(Field label, std::int32_t value)
+{
+    m_view.SetCaption(label, std::to_string(value));
+}
+
+void Pushtally::btnAnalyse_Click()
+{
+    // A press while a run holds the thread (inside its PumpEvents) would start a second run over
+    // the same board and counters; it is ignored instead.
+    if (!AnalysisIdle)
+        return;
+
+    m_view.SetResetVisible(false);
+    if (!AnalysisCleared)
+        ClearAnalysis();
+    AnalysisIdle = false;
+    AnalysisCleared = false;
+    m_stopRequested = false;
+
+    ReadGivenMap();
+    showCount(Field::lblHeight, Rows);
+    showCount(Field::lblWidth, Width);
+    showCount(Field::lblBoxes, Boxes);
+    showCount(Field::lblGoals, Goals);
+    showCount(Field::lblMann, Sokobans);
+    showCount(Field::lblErrors, MapErrors);
+
+    const bool levelValid = Boxes == Goals && Boxes > 0 && Sokobans == 1 && MapErrors == 0;
+    m_view.SetCaption(Field::lblValidMap, verdict(levelValid));
+    if (levelValid) {
+        CopyMapToSolution();
+        // Characters are counted as UTF-8 code points, so a byte sequence that is not UTF-8
+        // becomes U+FFFD here; the window and the checker only ever hand over valid text.
+        Solution = validUtf8(m_view.GetText(Field::txtSolution));
+        while (!Solution.empty() && isLineBreak(Solution.back()))
+            Solution.pop_back();
+        SolutionControl();
+
+        if (Valid)
+            m_view.SetText(Field::txtSolution, Solution);
+        const bool solved = BoxesOnGoal == Boxes;
+        if (!solved)
+            Valid = false;
+        m_view.SetCaption(Field::lblSolved, verdict(solved));
+        m_view.SetCaption(Field::lblValidSolution, verdict(Valid));
+        if (Valid)
+            ShowUsedMap();
+    }
+
+    AnalysisIdle = true;
+}
+
+void Pushtally::requestStop()
+{
+    m_stopRequested = true;
+}
+
+void Pushtally::ClearAnalysis()
+{
+    if (!AnalysisIdle)
+        return;
+
+    static constexpr Field resultFields[] = {
+        Field::lblHeight,      Field::lblWidth,
+        Field::lblBoxes,       Field::lblGoals,
+        Field::lblMann,        Field::lblErrors,
+        Field::lblValidMap,    Field::txtSolutionControl,
+        Field::lblSolErrors,   Field::lblCorrections,
+        Field::lblUnusedMoves, Field::lblValidSolution,
+        Field::lblBoxesOnGoal, Field::lblSolved,
+        Field::lblMoves,       Field::lblPushes,
+        Field::lblInLine,      Field::lblChanges,
+        Field::lblSteps,       Field::txtUsedMap,
+        Field::lblUsedHeight,  Field::lblUsedWidth,
+        Field::lblUsedBoxes,   Field::lblUsedGoals,
+        Field::lblUsedMann,    Field::lblUsedFields,
+    };
+    for (Field field : resultFields) {
+        if (isTextArea(field))
+            m_view.SetText(field, {});
+        else
+            m_view.SetCaption(field, {});
+    }
+    AnalysisCleared = true;
+}
+
+void Pushtally::txtGivenMap_Change()
+{
+    if (!AnalysisCleared)
+        ClearAnalysis();
+}
+
+void Pushtally::txtSolution_Change()
+{
+    if (!AnalysisCleared)
+        ClearAnalysis();
+}

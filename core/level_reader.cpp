@@ -1,0 +1,113 @@
+#include "pushtally.h"
+
+#include "analysis_view.h"
+#include "saturating.h"
+#include "unicode_text.h"
+
+#include <algorithm>
+#include <limits>
+
+void Pushtally::InitiateFieldValues()
+{
+    for (int r = 1; r < gridSize; ++r) {
+        MapLines(r).clear();
+        for (int c = 1; c < gridSize; ++c) {
+            Board(r, c) = 0;
+            Visited(r, c) = 0;
+            UsedBoard(r, c) = 0;
+        }
+    }
+}
+
+// Any run of CR and LF ends a line once, so empty lines between lines vanish; breaks before the
+// first character leave row 1 empty. The level model holds 50 rows of 50 squares: a character
+// beyond them is kept out of the grids and counted as a symbol error, which makes such a level
+// invalid, while Rows and Width go on counting what the text holds.
+void Pushtally::ReadGivenMap()
+{
+    InitiateFieldValues();
+    MapLines(0) = toUtf32(m_view.GetText(Field::txtGivenMap));
+    LineBreakSeen = false;
+    Rows = 1;
+    Width = 0;
+    Goals = 0;
+    Boxes = 0;
+    BoxesOnGoal = 0;
+    Sokobans = 0;
+    MapErrors = 0;
+
+    constexpr int lastSquare = gridSize - 1;
+    int lineLength = 0; // also counts lines too long or too many for the line store
+    const auto widenToLine = [&] {
+        if (lineLength > Width)
+            Width = narrow16(std::min<int>(lineLength, std::numeric_limits<std::int16_t>::max()));
+    };
+
+    for (char32_t character : MapLines(0)) {
+        MapChar = character;
+        if (MapChar == CR.value() || MapChar == LF.value()) {
+            LineBreakSeen = true;
+            widenToLine();
+            continue;
+        }
+        if (LineBreakSeen) {
+            LineBreakSeen = false;
+            countUp(Rows);
+            lineLength = 0;
+        }
+        if (lineLength < std::numeric_limits<int>::max())
+            ++lineLength;
+        const int col = lineLength;
+        if (Rows > lastSquare || col > lastSquare) {
+            countUp(MapErrors);
+            continue;
+        }
+        MapLines(Rows).push_back(character);
+
+        std::int16_t code = floorCode;
+        switch (character) {
+        case U'#':
+            code = wallCode;
+            break;
+        case U'.':
+            code = goalCode;
+            countUp(Goals);
+            break;
+        case U'$':
+            code = boxCode;
+            countUp(Boxes);
+            break;
+        case U'@':
+            code = sokobanCode;
+            countUp(Sokobans);
+            break;
+        case U'*':
+            code = boxOnGoalCode;
+            countUp(Boxes);
+            countUp(Goals);
+            countUp(BoxesOnGoal);
+            break;
+        case U'+':
+            code = sokobanOnGoalCode;
+            countUp(Goals);
+            countUp(Sokobans);
+            break;
+        case U' ':
+            break;
+        default:
+            countUp(MapErrors);
+            break;
+        }
+        Board(Rows, col) = code;
+        UsedBoard(Rows, col) = code;
+        if (code == sokobanCode || code == sokobanOnGoalCode) {
+            MannRow = Rows;
+            MannCol = narrow16(col);
+            Visited(Rows, col) = 1;
+        }
+    }
+
+    widenToLine();
+    if (lineLength == 0)
+        --Rows;
+}

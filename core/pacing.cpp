@@ -1,0 +1,86 @@
+#include "pushtally.h"
+
+#include "analysis_view.h"
+#include "numeric_text.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <limits>
+#include <string>
+
+namespace {
+
+constexpr int maximumFactor = 100;
+constexpr double iterationsPerFactorUnit = 100000.0;
+constexpr double targetIterationNanoseconds = 10.0;
+
+// One iteration of the step delay: the counter in the object is written, then a calibrated
+// number of idle spins makes the iteration last about 10 ns on any machine, so that factor 1
+// holds each step about a millisecond and factor 100 about a tenth of a second.
+void countDelay(volatile std::int32_t &counter, std::int32_t end, int spins)
+{
+    // The counter passes the end by one, so the end must leave it room.
+    const std::int32_t last = std::min(end, std::numeric_limits<std::int32_t>::max() - 1);
+    counter = 1;
+    while (counter <= last) {
+        volatile int idle = 0;
+        for (int i = 0; i < spins; ++i)
+            idle = idle + 1;
+        counter = counter + 1;
+    }
+}
+
+double nanosecondsPerIteration(int spins)
+{
+    constexpr std::int32_t probeIterations = 100000;
+    volatile std::int32_t counter = 0;
+    const auto start = std::chrono::steady_clock::now();
+    countDelay(counter, probeIterations, spins);
+    const std::chrono::duration<double, std::nano> elapsed
+        = std::chrono::steady_clock::now() - start;
+    return elapsed.count() / probeIterations;
+}
+
+int calibratedSpins()
+{
+    const double bare = nanosecondsPerIteration(0);
+    const double perSpin = std::max((nanosecondsPerIteration(16) - bare) / 16.0, 0.01);
+    return std::max(0,
+                    static_cast<int>(std::lround((targetIterationNanoseconds - bare) / perSpin)));
+}
+
+int spinsPerIteration()
+{
+    static const int spins = calibratedSpins();
+    return spins;
+}
+
+} // namespace
+
+void Pushtally::calibrateStepDelay()
+{
+    spinsPerIteration();
+}
+
+void Pushtally::ReadSlowDownFactor()
+{
+    SlowDown = roundToInt32(numericValue(m_view.GetText(Field::txtSlowDown)));
+    SlowDown = std::clamp(SlowDown, 0, maximumFactor);
+    m_view.SetText(Field::txtSlowDown, std::to_string(SlowDown));
+    SlowDown
+        = roundToInt32(numericValue(m_view.GetText(Field::txtSlowDown)) * iterationsPerFactorUnit);
+    m_view.SetResetVisible(SlowDown != 0);
+}
+
+void Pushtally::cmdSlowDown_Click()
+{
+    SlowDown = 0;
+    m_view.SetText(Field::txtSlowDown, "0");
+    m_view.SetResetVisible(false);
+}
+
+void Pushtally::StepDelay()
+{
+    countDelay(DelayCounter, SlowDown, spinsPerIteration());
+}

@@ -1,0 +1,168 @@
+#pragma once
+
+#include "board_model.h"
+#include "one_char.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+class AnalysisView;
+enum class Field;
+
+// The checker's whole logic and state: the board model, the replay, the pacing, the useful
+// level and the flags of an analysis run. It reads and writes the screen only through the
+// AnalysisView it is given; the window (or the in-memory view) calls the handlers below.
+//
+// The members keep the names and widths under which users and testers know them: counts,
+// coordinates and codes are 16-bit, the grids are 51 by 51 and used from index 1.
+class Pushtally
+{
+public:
+    static constexpr int gridSize = boardSize;
+
+    // Square codes: a ground (floor or goal) plus 3 for a box or 4 for the sokoban.
+    static constexpr std::int16_t floorCode = 0;
+    static constexpr std::int16_t wallCode = 1;
+    static constexpr std::int16_t goalCode = 2;
+    static constexpr std::int16_t boxCode = 3;
+    static constexpr std::int16_t sokobanCode = 4;
+    static constexpr std::int16_t boxOnGoalCode = 5;
+    static constexpr std::int16_t sokobanOnGoalCode = 6;
+
+    // The two captions of lblLuRdOption; the window starts with the strict one.
+    static constexpr const char *strictRuleCaption
+        = "Solution in LuRd format, with only lowercase letters for moves and only uppercase "
+          "letters for pushes.";
+    static constexpr const char *freeRuleCaption
+        = "Solution in LuRd format, with lowercase and/or uppercase letters for moves as well as "
+          "for pushes.";
+
+    explicit Pushtally(AnalysisView &view);
+
+    // Start-up and the LuRd switch.
+    void Form_Load();
+    void lblLuRdOption_Click();
+    void ShowLuRdOption();
+
+    // The analysis run and the blanking of its results.
+    void btnAnalyse_Click();
+    void ClearAnalysis();
+    void txtGivenMap_Change();
+    void txtSolution_Change();
+
+    // Ends a run under way at once: the replay stops after the current step's PumpEvents and
+    // the run finishes normally. For a window that is being closed.
+    void requestStop();
+
+    // The level reader.
+    void InitiateFieldValues();
+    void ReadGivenMap();
+
+    // The replay.
+    void SolutionControl();
+
+    // The animated board.
+    void CopyMapToSolution();
+    void ChangeLine(std::int16_t row, std::int16_t col);
+    void ShowSolution();
+
+    // The pacing.
+    void ReadSlowDownFactor();
+    void cmdSlowDown_Click();
+    void StepDelay();
+    // Measures once per process how long the step delay's iterations take, so that the first
+    // replay does not pay for it.
+    static void calibrateStepDelay();
+
+    // The useful level.
+    void ShowUsedMap();
+
+    // Run state.
+    bool AnalysisIdle = true;
+    bool AnalysisCleared = false;
+    bool Valid = false;
+    std::string Solution; // UTF-8, as replayed, corrections included
+
+    // Board model.
+    Grid Board;
+    Grid Visited;
+    Grid UsedBoard;
+    LineStore MapLines;      // [0]: the whole level text; [1..Rows]: its lines
+    LineStore SolutionLines; // [1..Rows]: the animated board's lines
+    std::int16_t Rows = 0;
+    std::int16_t Width = 0;
+    std::int16_t Boxes = 0;
+    std::int16_t Goals = 0;
+    std::int16_t Sokobans = 0;
+    std::int16_t BoxesOnGoal = 0;
+    std::int16_t MapErrors = 0;
+    std::int16_t MannRow = 0;
+    std::int16_t MannCol = 0;
+    bool LineBreakSeen = false;
+    OneChar CR{U'\r'};
+    OneChar LF{U'\n'};
+    OneChar MapChar;
+
+    // Replay.
+    std::int16_t SolutionPos = 0;
+    std::int16_t StartPos = 0;
+    OneChar MoveChar;
+    OneChar MoveLetter;
+    std::int16_t NextRow = 0;
+    std::int16_t NextCol = 0;
+    std::int16_t BoxRow = 0;
+    std::int16_t BoxCol = 0;
+    std::int16_t BoxNextRow = 0;
+    std::int16_t BoxNextCol = 0;
+    std::int16_t LastBoxRow = 0;
+    std::int16_t LastBoxCol = 0;
+    std::int16_t Pushes = 0;
+    std::int16_t PushRun = 0;
+    std::int16_t LinearPushes = 0;
+    std::int16_t BoxChanges = 0;
+    OneChar PushMark;
+    std::int16_t PushSessions = 0;
+    std::int16_t SolErrors = 0;
+    std::int16_t Corrections = 0;
+    std::int16_t Answer = 7;
+    std::int16_t LuRdOption = 1;
+
+    // Pacing.
+    std::int32_t SlowDown = 0;
+    std::int32_t DelayCounter = 0;
+
+    // Useful level.
+    std::int16_t UsedTop = 0;
+    std::int16_t UsedBottom = 0;
+    std::int16_t UsedLeft = 0;
+    std::int16_t UsedRight = 0;
+    std::int16_t UsedFields = 0;
+
+private:
+    // Replay steps.
+    enum class StepEnd { Next, Finished };
+    StepEnd replayPosition();
+    StepEnd replayMove();
+    StepEnd replayPush();
+    StepEnd finishStep();
+    StepEnd errorStep();
+    void askCorrection(char32_t corrected);
+    void showSplitSolution();
+    void showCount(Field label, std::int32_t value);
+
+    // The level's squares: those that a character of the level text stands on.
+    bool isLevelSquare(std::int16_t row, std::int16_t col) const;
+    std::int16_t squareAhead(std::int16_t row, std::int16_t col) const;
+
+    // Useful level bounds.
+    bool usedSquaresInsideBorder() const;
+    void scanUsedBounds();
+    void enclosingUsedBounds();
+
+    AnalysisView &m_view;
+    std::vector<std::size_t> m_solutionStarts; // byte offset of each character of Solution
+    bool m_stopRequested = false;
+};

@@ -1,0 +1,22 @@
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+// Texts travel as UTF-8; the analysis counts characters, that is code points. A byte sequence
+// that is not valid UTF-8 counts as one character, U+FFFD, so no input can break the counting.
+
+std::u32string toUtf32(std::string_view utf8);
+std::string toUtf8(std::u32string_view utf32);
+void appendUtf8(std::string &out, char32_t c);
+
+// The text with every invalid sequence replaced by U+FFFD.
+std::string validUtf8(std::string_view bytes);
+
+// Byte offsets at which the characters of a valid UTF-8 text start.
+std::vector<std::size_t> characterStarts(std::string_view validUtf8Text);
+
+// The character that starts at a byte offset of a valid UTF-8 text.
+char32_t characterAt(std::string_view validUtf8Text, std::size_t start);

@@ -1,0 +1,171 @@
+#include "pushtally.h"
+
+#include "analysis_view.h"
+#include "saturating.h"
+#include "unicode_text.h"
+
+#include <algorithm>
+
+namespace {
+
+char32_t xsbSymbol(std::int16_t code)
+{
+    switch (code) {
+    case Pushtally::wallCode:
+        return U'#';
+    case Pushtally::goalCode:
+        return U'.';
+    case Pushtally::boxCode:
+        return U'$';
+    case Pushtally::sokobanCode:
+        return U'@';
+    case Pushtally::boxOnGoalCode:
+        return U'*';
+    case Pushtally::sokobanOnGoalCode:
+        return U'+';
+    default:
+        return U' ';
+    }
+}
+
+} // namespace
+
+// The level in its starting position with every square the solution never used turned into
+// wall, cut down to the used squares and a border one square wide.
+void Pushtally::ShowUsedMap()
+{
+    const int lastRow = std::min<int>(Rows, gridSize - 1);
+    const int lastCol = std::min<int>(Width, gridSize - 1);
+    for (int r = 1; r <= lastRow; ++r) {
+        for (int c = 1; c <= lastCol; ++c) {
+            if (Visited(r, c) == 0)
+                UsedBoard(r, c) = wallCode;
+        }
+    }
+
+    if (usedSquaresInsideBorder())
+        scanUsedBounds();
+    else
+        enclosingUsedBounds();
+
+    Rows = narrow16(UsedBottom - UsedTop + 1);
+    showCount(Field::lblUsedHeight, Rows);
+    Width = narrow16(UsedRight - UsedLeft + 1);
+    showCount(Field::lblUsedWidth, Width);
+
+    Boxes = 0;
+    Goals = 0;
+    Sokobans = 0;
+    UsedFields = 0;
+    Rows = 0;
+    m_view.SetText(Field::txtUsedMap, {});
+
+    for (int r = UsedTop; r <= UsedBottom; ++r) {
+        ++Rows;
+        std::u32string &line = MapLines(Rows);
+        line.clear();
+        for (int c = UsedLeft; c <= UsedRight; ++c) {
+            const std::int16_t code = UsedBoard(r, c);
+            MapChar = xsbSymbol(code);
+            if (code != wallCode)
+                ++UsedFields;
+            if (code == boxCode || code == boxOnGoalCode)
+                ++Boxes;
+            if (code == goalCode || code == boxOnGoalCode || code == sokobanOnGoalCode)
+                ++Goals;
+            if (code == sokobanCode || code == sokobanOnGoalCode)
+                ++Sokobans;
+            line.push_back(MapChar.value());
+            showCount(Field::lblUsedBoxes, Boxes);
+            showCount(Field::lblUsedGoals, Goals);
+            showCount(Field::lblUsedMann, Sokobans);
+            showCount(Field::lblUsedFields, UsedFields);
+        }
+        std::string text = m_view.GetText(Field::txtUsedMap);
+        text += toUtf8(line);
+        appendUtf8(text, CR.value());
+        appendUtf8(text, LF.value());
+        m_view.SetText(Field::txtUsedMap, std::move(text));
+    }
+}
+
+bool Pushtally::usedSquaresInsideBorder() const
+{
+    for (int r = 0; r < gridSize; ++r) {
+        for (int c = 0; c < gridSize; ++c) {
+            const bool inside = r >= 2 && r <= Rows - 1 && c >= 2 && c <= Width - 1;
+            if (Visited(r, c) != 0 && !inside)
+                return false;
+        }
+    }
+    return true;
+}
+
+// Each scan starts one row or column inside the level and records its bound one step outside
+// the first line that holds an open square, which leaves a border one square wide. Only valid
+// when every used square lies inside the level's outermost rows and columns.
+void Pushtally::scanUsedBounds()
+{
+    const auto isOpen = [this](int r, int c) {
+        return UsedBoard(r, c) != wallCode;
+    };
+    const auto rowIsOpen = [&](int r) {
+        for (int c = 1; c <= Width; ++c) {
+            if (isOpen(r, c))
+                return true;
+        }
+        return false;
+    };
+    const auto columnIsOpen = [&](int c) {
+        for (int r = UsedTop; r <= UsedBottom; ++r) {
+            if (isOpen(r, c))
+                return true;
+        }
+        return false;
+    };
+
+    for (int r = 2; r <= Rows; ++r) {
+        UsedTop = narrow16(r - 1);
+        if (rowIsOpen(r))
+            break;
+    }
+    for (int r = Rows - 1; r >= UsedTop; --r) {
+        UsedBottom = narrow16(r + 1);
+        if (rowIsOpen(r))
+            break;
+    }
+    for (int c = 2; c <= Width; ++c) {
+        UsedLeft = narrow16(c - 1);
+        if (columnIsOpen(c))
+            break;
+    }
+    for (int c = Width - 1; c >= UsedLeft; --c) {
+        UsedRight = narrow16(c + 1);
+        if (columnIsOpen(c))
+            break;
+    }
+}
+
+// For levels whose used squares reach the outermost rows or columns: the smallest rectangle
+// around them, widened by one square and kept inside the level.
+void Pushtally::enclosingUsedBounds()
+{
+    int top = gridSize;
+    int bottom = 0;
+    int left = gridSize;
+    int right = 0;
+    for (int r = 0; r < gridSize; ++r) {
+        for (int c = 0; c < gridSize; ++c) {
+            if (Visited(r, c) == 0)
+                continue;
+            top = std::min(top, r);
+            bottom = std::max(bottom, r);
+            left = std::min(left, c);
+            right = std::max(right, c);
+        }
+    }
+    UsedTop = narrow16(std::max(top - 1, 1));
+    UsedBottom = narrow16(std::min(bottom + 1, static_cast<int>(Rows)));
+    UsedLeft = narrow16(std::max(left - 1, 1));
+    UsedRight = narrow16(std::min(right + 1, static_cast<int>(Width)));
+}

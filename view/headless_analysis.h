@@ -1,0 +1,37 @@
+#pragma once
+
+#include "memory_view.h"
+#include "pushtally.h"
+
+#include <string>
+
+// The checker without a window: the logic wired to an in-memory view and started as the window
+// starts it.
+struct HeadlessAnalysis
+{
+    HeadlessAnalysis()
+    {
+        view.attach(logic);
+        logic.Form_Load();
+    }
+    HeadlessAnalysis(const HeadlessAnalysis &) = delete;
+    HeadlessAnalysis &operator=(const HeadlessAnalysis &) = delete;
+
+    // What a user does: paste the level and the solution, pick the rule and the factor, press
+    // "Analyse".
+    void analyse(std::string level, std::string solution, bool freeRule = false,
+                 std::string slowDown = "0")
+    {
+        view.SetText(Field::txtGivenMap, std::move(level));
+        view.SetText(Field::txtSolution, std::move(solution));
+        if (freeRule != (logic.LuRdOption == 0))
+            logic.lblLuRdOption_Click();
+        view.SetText(Field::txtSlowDown, std::move(slowDown));
+        logic.btnAnalyse_Click();
+    }
+
+    const std::string &text(Field field) const { return view.text(field); }
+
+    MemoryView view;
+    Pushtally logic{view};
+};

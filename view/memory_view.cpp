@@ -1,0 +1,56 @@
+#include "memory_view.h"
+
+#include "pushtally.h"
+
+MemoryView::MemoryView()
+{
+    m_texts[static_cast<std::size_t>(Field::txtSlowDown)] = "0";
+    m_texts[static_cast<std::size_t>(Field::lblLuRdOption)] = Pushtally::strictRuleCaption;
+}
+
+void MemoryView::SetCaption(Field label, std::string_view text)
+{
+    m_texts[static_cast<std::size_t>(label)] = text;
+}
+
+std::string MemoryView::GetText(Field area)
+{
+    return m_texts[static_cast<std::size_t>(area)];
+}
+
+void MemoryView::SetText(Field area, std::string text)
+{
+    m_texts[static_cast<std::size_t>(area)] = std::move(text);
+    if (!m_logic)
+        return;
+    if (area == Field::txtGivenMap)
+        m_logic->txtGivenMap_Change();
+    else if (area == Field::txtSolution)
+        m_logic->txtSolution_Change();
+}
+
+void MemoryView::SetResetVisible(bool visible)
+{
+    m_resetVisible = visible;
+}
+
+std::int16_t MemoryView::AskYesNo(std::string_view message, std::string_view title)
+{
+    const bool yes = !m_answers.empty() && m_answers.front();
+    if (!m_answers.empty())
+        m_answers.pop_front();
+    m_questions.push_back({std::string(message), std::string(title), yes});
+    return yes ? answerYes : answerNo;
+}
+
+void MemoryView::PumpEvents()
+{
+    ++m_pumpCount;
+    if (m_onPump)
+        m_onPump();
+}
+
+const std::string &MemoryView::text(Field field) const
+{
+    return m_texts[static_cast<std::size_t>(field)];
+}

@@ -1,0 +1,59 @@
+#pragma once
+
+#include "analysis_view.h"
+
+#include <array>
+#include <deque>
+#include <functional>
+#include <string>
+#include <vector>
+
+class Pushtally;
+
+// An AnalysisView without a window, for tests and the command-line checker. It keeps every
+// field's text, runs the change handlers of the two input areas inside SetText, answers the
+// correction question from a script and lets its owner act between replayed steps.
+class MemoryView : public AnalysisView
+{
+public:
+    struct Question
+    {
+        std::string message;
+        std::string title;
+        bool answeredYes = false;
+    };
+
+    // Starts as the window's layout does: "0" as the factor, the strict rule's caption.
+    MemoryView();
+
+    // The handlers that an edit of txtGivenMap or txtSolution runs.
+    void attach(Pushtally &logic) { m_logic = &logic; }
+
+    void SetCaption(Field label, std::string_view text) override;
+    std::string GetText(Field area) override;
+    void SetText(Field area, std::string text) override;
+    void SetResetVisible(bool visible) override;
+    std::int16_t AskYesNo(std::string_view message, std::string_view title) override;
+    void PumpEvents() override;
+
+    // What a field shows now, label or text area.
+    const std::string &text(Field field) const;
+    bool isResetVisible() const { return m_resetVisible; }
+
+    // Answers for the coming questions, in order; once they run out every answer is No.
+    void scriptAnswers(std::deque<bool> answers) { m_answers = std::move(answers); }
+    const std::vector<Question> &questions() const { return m_questions; }
+
+    // Runs inside every PumpEvents, as the user's actions between two replayed steps would.
+    void onPumpEvents(std::function<void()> action) { m_onPump = std::move(action); }
+    int pumpCount() const { return m_pumpCount; }
+
+private:
+    std::array<std::string, fieldCount> m_texts;
+    bool m_resetVisible = false;
+    std::deque<bool> m_answers;
+    std::vector<Question> m_questions;
+    std::function<void()> m_onPump;
+    int m_pumpCount = 0;
+    Pushtally *m_logic = nullptr;
+};
