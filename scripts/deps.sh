@@ -1,0 +1,45 @@
+#!/usr/bin/env bash
+# Installs the Debian packages that a task needs, when they are missing.
+# Usage: scripts/deps.sh run|test
+set -euo pipefail
+
+run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libutfcpp-dev
+              libcli11-dev nlohmann-json3-dev fonts-liberation)
+test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+               clang-14 libclang-rt-14-dev clang-format xvfb xauth)
+
+case "${1:-}" in
+    run) wanted=("${run_packages[@]}") ;;
+    test) wanted=("${test_packages[@]}") ;;
+    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+esac
+
+missing=()
+for package in "${wanted[@]}"; do
+    if ! dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q "install ok installed"; then
+        missing+=("$package")
+    fi
+done
+((${#missing[@]} == 0)) && exit 0
+
+if [[ $(id -u) -eq 0 ]]; then
+    as_root=()
+elif command -v sudo >/dev/null; then
+    as_root=(sudo)
+else
+    echo "error: these Debian packages are missing and this user cannot install them:" >&2
+    echo "  ${missing[*]}" >&2
+    echo "Run as root: apt-get install ${missing[*]}" >&2
+    exit 1
+fi
+
+echo "Installing missing Debian packages: ${missing[*]}"
+export DEBIAN_FRONTEND=noninteractive
+install() { "${as_root[@]}" apt-get install -y --no-install-recommends "${missing[@]}"; }
+if ! install; then
+    # A fresh machine may not have fetched the package lists yet.
+    "${as_root[@]}" apt-get update && install || {
+        echo "error: could not install: ${missing[*]} (see apt's message above)" >&2
+        exit 1
+    }
+fi
