@@ -1,1 +1,365 @@
-#include <gtest/gtest.h>
+#include "analysis_fixture.h"
+
+#include <deque>
+
+namespace {
+
+struct ReplayCase
+{
+    const char *name;
+    std::vector<std::string> level;
+    std::string solution;
+    bool freeRule;
+    std::deque<bool> answers;
+    Figures figures;
+    std::string solutionAfter; // what txtSolution holds when the run ends
+    int questions;
+};
+
+const std::string breaks = "\r\n\r\n";
+
+// The five-line level with a second box below the first: two boxes, two goals.
+const std::vector<std::string> twoRowsOfBoxes = {
+    "#######", "#  .  #", "#  $  #", "#@$  .#", "#######",
+};
+
+} // namespace
+
+TEST(Replay, CountersSplitTextAndVerdicts)
+{
+    using F = Field;
+    const std::vector<ReplayCase> cases = {
+        {"solved at the last letter",
+         levelE,
+         "RRdlldRR",
+         false,
+         {},
+         {{F::lblMoves, "8"},
+          {F::lblPushes, "4"},
+          {F::lblInLine, "2"},
+          {F::lblChanges, "2"},
+          {F::lblSteps, "2"},
+          {F::lblBoxesOnGoal, "2"},
+          {F::lblUnusedMoves, "0"},
+          {F::lblSolErrors, "0"},
+          {F::lblCorrections, "0"},
+          {F::lblSolved, "YES"},
+          {F::lblValidSolution, "YES"}},
+         "RRdlldRR",
+         0},
+        {"solved before the end",
+         levelE,
+         "RRdlldRRuu",
+         false,
+         {},
+         {{F::lblMoves, "8"},
+          {F::lblPushes, "4"},
+          {F::lblInLine, "2"},
+          {F::lblChanges, "2"},
+          {F::lblUnusedMoves, "2"},
+          {F::lblSolved, "YES"},
+          {F::lblValidSolution, "YES"}},
+         "RRdlldRRuu",
+         0},
+        {"free rule takes either case",
+         levelE,
+         "rrDLLDrr",
+         true,
+         {},
+         {{F::lblMoves, "8"},
+          {F::lblPushes, "4"},
+          {F::lblInLine, "2"},
+          {F::lblChanges, "2"},
+          {F::lblSteps, "2"},
+          {F::lblSolErrors, "0"},
+          {F::lblValidSolution, "YES"}},
+         "rrDLLDrr",
+         0},
+        {"strict rule corrects every letter",
+         levelE,
+         "rrDLLDrr",
+         false,
+         {true, true, true, true, true, true, true, true},
+         // Each error step ends the open run of pushes, so the runs split at the corrections.
+         {{F::lblSolErrors, "8"},
+          {F::lblCorrections, "8"},
+          {F::lblMoves, "8"},
+          {F::lblInLine, "4"},
+          {F::lblValidSolution, "YES"}},
+         "RRdlldRR",
+         8},
+        {"correction accepted",
+         levelE,
+         "RRDlldRR",
+         false,
+         {true},
+         {{F::lblSolErrors, "1"},
+          {F::lblCorrections, "1"},
+          {F::lblInLine, "2"},
+          {F::lblValidSolution, "YES"},
+          {F::lblSolved, "YES"}},
+         "RRdlldRR",
+         1},
+        {"correction refused",
+         levelE,
+         "RRDlldRR",
+         false,
+         {false},
+         {{F::lblMoves, "2"},
+          {F::lblPushes, "2"},
+          {F::lblInLine, "1"},
+          {F::lblChanges, "1"},
+          {F::lblSteps, "1"},
+          {F::lblBoxesOnGoal, "1"},
+          {F::lblUnusedMoves, "6"},
+          {F::lblSolErrors, "1"},
+          {F::lblCorrections, "0"},
+          {F::lblValidSolution, "NO"},
+          {F::lblSolved, "NO"}},
+         "RR" + breaks + "DlldRR",
+         1},
+        {"an error ends a run of pushes, the corrected push opens another",
+         levelE,
+         "RRdlldRr",
+         false,
+         {true},
+         {{F::lblInLine, "3"},
+          {F::lblChanges, "2"},
+          {F::lblSolErrors, "1"},
+          {F::lblCorrections, "1"},
+          {F::lblValidSolution, "YES"}},
+         "RRdlldRR",
+         1},
+        {"a space is an error without a question",
+         levelE,
+         "RRdl ldRR",
+         false,
+         {},
+         {{F::lblMoves, "4"}, {F::lblSolErrors, "1"}, {F::lblValidSolution, "NO"}},
+         "RRdl" + breaks + " ldRR",
+         0},
+        {"a wall ahead, upper case",
+         levelE,
+         "L",
+         false,
+         {},
+         {{F::lblMoves, "0"}, {F::lblSolErrors, "1"}, {F::lblValidSolution, "NO"}},
+         "L",
+         0},
+        {"a wall ahead, free rule",
+         levelE,
+         "l",
+         true,
+         {},
+         {{F::lblMoves, "0"}, {F::lblSolErrors, "1"}},
+         "l",
+         0},
+        {"a box behind the box",
+         {"######", "#@$*.#", "######"},
+         "R",
+         false,
+         {},
+         {{F::lblSolErrors, "1"}, {F::lblMoves, "0"}},
+         "R",
+         0},
+        {"a box behind the box, wrong case too",
+         {"######", "#@$*.#", "######"},
+         "r",
+         false,
+         {},
+         {{F::lblSolErrors, "1"}, {F::lblMoves, "0"}},
+         "r",
+         0},
+        {"one session pushes two boxes",
+         twoRowsOfBoxes,
+         "RRUdR",
+         false,
+         {},
+         {{F::lblMoves, "5"},
+          {F::lblPushes, "4"},
+          {F::lblInLine, "3"},
+          {F::lblChanges, "3"},
+          {F::lblSteps, "2"},
+          {F::lblBoxesOnGoal, "2"},
+          {F::lblSolved, "YES"}},
+         "RRUdR",
+         0},
+        {"one push solves it",
+         oneBoxLevel,
+         "R",
+         false,
+         {},
+         {{F::lblPushes, "1"},
+          {F::lblInLine, "1"},
+          {F::lblChanges, "1"},
+          {F::lblSteps, "1"},
+          {F::lblBoxesOnGoal, "1"},
+          {F::lblUnusedMoves, "0"},
+          {F::lblValidSolution, "YES"}},
+         "R",
+         0},
+        {"a push in lower case corrected",
+         oneBoxLevel,
+         "r",
+         false,
+         {true},
+         {{F::lblPushes, "1"},
+          {F::lblInLine, "1"},
+          {F::lblSolErrors, "1"},
+          {F::lblCorrections, "1"},
+          {F::lblValidSolution, "YES"}},
+         "R",
+         1},
+        {"empty solution",
+         levelE,
+         "",
+         false,
+         {},
+         {{F::lblMoves, "0"},
+          {F::lblUnusedMoves, "0"},
+          {F::lblBoxesOnGoal, "0"},
+          {F::lblSolErrors, "0"},
+          {F::lblSolved, "NO"},
+          {F::lblValidSolution, "NO"}},
+         "",
+         0},
+        {"not a letter at the start",
+         levelE,
+         "x",
+         false,
+         {},
+         {{F::lblSolErrors, "1"}, {F::lblMoves, "0"}, {F::lblValidSolution, "NO"}},
+         "x",
+         0},
+        {"boxes on goals from the start: the first move still replays",
+         {"#####", "#@ *#", "#####"},
+         "rr",
+         false,
+         {},
+         {{F::lblMoves, "1"},
+          {F::lblUnusedMoves, "1"},
+          {F::lblSolved, "YES"},
+          {F::lblValidSolution, "YES"}},
+         "rr",
+         0},
+        {"after a Yes, a later error without a question ends the replay",
+         levelE,
+         "RRDl#",
+         false,
+         {true},
+         {{F::lblSolErrors, "2"},
+          {F::lblCorrections, "1"},
+          {F::lblMoves, "4"},
+          {F::lblValidSolution, "NO"}},
+         "RRdl" + breaks + "#",
+         1},
+        {"trailing line breaks are not replayed",
+         oneBoxLevel,
+         "R\r\n\n\r",
+         false,
+         {},
+         {{F::lblValidSolution, "YES"}, {F::lblUnusedMoves, "0"}},
+         "R",
+         0},
+        {"a line break inside ends the replay",
+         levelE,
+         "RR\r\ndlldRR",
+         false,
+         {},
+         {{F::lblMoves, "2"}, {F::lblSolErrors, "1"}, {F::lblValidSolution, "NO"}},
+         "RR" + breaks + "\r\ndlldRR",
+         0},
+        {"used up without solving",
+         levelE,
+         "RRd",
+         false,
+         {},
+         {{F::lblMoves, "3"},
+          {F::lblUnusedMoves, "0"},
+          {F::lblSolErrors, "0"},
+          {F::lblSolved, "NO"},
+          {F::lblValidSolution, "NO"}},
+         "RRd",
+         0},
+    };
+
+    for (const ReplayCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessAnalysis app;
+        app.view.scriptAnswers(c.answers);
+        app.analyse(crlfLines(c.level), c.solution, c.freeRule);
+        EXPECT_EQ(app.text(Field::lblValidMap), "YES");
+        expectFigures(app, c.figures);
+        EXPECT_EQ(app.text(Field::txtSolution), c.solutionAfter);
+        EXPECT_EQ(static_cast<int>(app.view.questions().size()), c.questions);
+        EXPECT_TRUE(app.logic.AnalysisIdle);
+    }
+}
+
+TEST(Replay, CorrectionQuestionTexts)
+{
+    const struct
+    {
+        std::vector<std::string> level;
+        std::string solution;
+        const char *message;
+        const char *correctedSolution;
+    } cases[] = {
+        {levelE, "RRD", "Replace D by d and continue with corrected move?", "RRd"},
+        {levelE, "dU", "Replace U by u and continue with corrected move?", "du"},
+        {oneBoxLevel, "r", "Replace r by R and continue with corrected move?", "R"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.solution);
+        HeadlessAnalysis app;
+        app.analyse(crlfLines(c.level), c.solution);
+        ASSERT_EQ(app.view.questions().size(), 1u);
+        EXPECT_EQ(app.view.questions()[0].message, c.message);
+        EXPECT_EQ(app.view.questions()[0].title, "Error: wrong move...");
+        // After No the letter is corrected all the same, but the run never shows it.
+        EXPECT_EQ(app.logic.Solution, c.correctedSolution);
+        EXPECT_NE(app.text(Field::txtSolution), c.correctedSolution);
+    }
+}
+
+TEST(Replay, SplitTextAfterEveryStep)
+{
+    HeadlessAnalysis app;
+    std::vector<std::string> seen;
+    app.view.onPumpEvents([&] { seen.push_back(app.text(Field::txtSolution)); });
+    app.analyse(crlfLines(levelE), "RRd");
+    const std::vector<std::string> expected
+        = {"R" + breaks + "Rd", "RR" + breaks + "d", "RRd" + breaks};
+    EXPECT_EQ(seen, expected);
+}
+
+TEST(Replay, RuleSwitchedDuringTheReplayJudgesTheFollowingLetters)
+{
+    HeadlessAnalysis app;
+    // Free for the first two letters, strict from the third on: "D" is then a case error.
+    app.view.onPumpEvents([&] {
+        if (app.view.pumpCount() == 2)
+            app.logic.lblLuRdOption_Click();
+    });
+    app.analyse(crlfLines(levelE), "rrDlldRR", true);
+    ASSERT_EQ(app.view.questions().size(), 1u);
+    EXPECT_EQ(app.view.questions()[0].message, "Replace D by d and continue with corrected move?");
+    EXPECT_EQ(app.text(Field::lblMoves), "2");
+    EXPECT_EQ(app.logic.LuRdOption, 1);
+    EXPECT_EQ(app.text(Field::lblLuRdOption), Pushtally::strictRuleCaption);
+}
+
+TEST(Replay, BoardTracksEveryStep)
+{
+    HeadlessAnalysis app;
+    std::vector<std::string> boards;
+    app.view.onPumpEvents([&] { boards.push_back(app.text(Field::txtSolutionControl)); });
+    app.analyse(crlfLines({"#######", "#$@.$.#", "#######"}), "rR");
+    ASSERT_EQ(boards.size(), 2u);
+    // Onto a goal the sokoban shows "+", leaving it "."; a box pushed onto a goal shows "*".
+    EXPECT_EQ(boards[0], crlfLines({"#######", "#$ +$.#", "#######"}));
+    EXPECT_EQ(boards[1], crlfLines({"#######", "#$ .@*#", "#######"}));
+    EXPECT_EQ(app.logic.Board(2, 5), Pushtally::sokobanCode);
+    EXPECT_EQ(app.logic.Board(2, 6), Pushtally::boxOnGoalCode);
+    EXPECT_EQ(app.logic.Visited(2, 6), 1);
+}
