@@ -1,0 +1,20 @@
+#pragma once
+
+#include <string>
+
+// The longest input an analysis accepts, for benchmarks: a valid level of 50 lines of 50
+// characters, closed by walls, with several boxes in one open room, and a solution of 32,766
+// letters, the most the replay counts. Every letter replays without error under the strict rule
+// (lower case moves, upper case pushes), boxes are pushed back and forth with walks between
+// them, and the level becomes solved only at the last letter, so a replay goes the whole way.
+struct BenchInput
+{
+    std::string level;    // XSB, every line ended by LF
+    std::string solution; // LURD letters, no line break
+};
+
+inline constexpr int benchLevelSide = 50;
+inline constexpr int benchSolutionLength = 32766;
+
+// The same input on every call.
+BenchInput longBenchInput();
