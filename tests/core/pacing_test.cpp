@@ -1,1 +1,65 @@
-#include <gtest/gtest.h>
+#include "analysis_fixture.h"
+
+TEST(Pacing, FactorIsRoundedClampedAndWrittenBack)
+{
+    const struct
+    {
+        const char *typed;
+        const char *shown;
+        std::int32_t slowDown;
+    } cases[] = {
+        {"", "0", 0},         {"abc", "0", 0},          {"-5", "0", 0},   {"150", "100", 10000000},
+        {"2.5", "2", 200000}, {"3.5", "4", 400000},     {"0.4", "0", 0},  {"1e2", "100", 10000000},
+        {"1,5", "1", 100000}, {"9E9", "100", 10000000}, {"-9E9", "0", 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.typed);
+        HeadlessAnalysis app;
+        app.view.SetText(Field::txtSlowDown, c.typed);
+        app.logic.ReadSlowDownFactor();
+        EXPECT_EQ(app.text(Field::txtSlowDown), c.shown);
+        EXPECT_EQ(app.logic.SlowDown, c.slowDown);
+        EXPECT_EQ(app.view.isResetVisible(), c.slowDown != 0);
+    }
+}
+
+TEST(Pacing, StepDelayCountsSlowDownIterations)
+{
+    HeadlessAnalysis app;
+    app.logic.SlowDown = 1000;
+    app.logic.StepDelay();
+    EXPECT_EQ(app.logic.DelayCounter, 1001);
+    app.logic.SlowDown = 0;
+    app.logic.StepDelay();
+    EXPECT_EQ(app.logic.DelayCounter, 1);
+}
+
+TEST(Pacing, ResetDuringReplayRemovesTheRemainingDelays)
+{
+    HeadlessAnalysis app;
+    std::vector<std::int32_t> slowDownAtPump;
+    app.view.onPumpEvents([&] {
+        slowDownAtPump.push_back(app.logic.SlowDown);
+        if (app.view.pumpCount() == 2) {
+            EXPECT_TRUE(app.view.isResetVisible());
+            app.logic.cmdSlowDown_Click();
+        }
+    });
+    app.analyse(crlfLines(levelE), "RRdlldRR", false, "1");
+    const std::vector<std::int32_t> expected = {100000, 100000, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(slowDownAtPump, expected);
+    EXPECT_EQ(app.text(Field::txtSlowDown), "0");
+    EXPECT_FALSE(app.view.isResetVisible());
+    EXPECT_EQ(app.text(Field::lblValidSolution), "YES");
+}
+
+TEST(Pacing, ButtonStaysVisibleAfterARunWithAFactorUntilTheNextRun)
+{
+    HeadlessAnalysis app;
+    app.analyse(crlfLines(oneBoxLevel), "R", false, "5");
+    EXPECT_TRUE(app.view.isResetVisible());
+    // The next run hides it first; an invalid level never replays, so it stays hidden.
+    app.analyse("", "", false, "5");
+    EXPECT_FALSE(app.view.isResetVisible());
+    EXPECT_EQ(app.text(Field::txtSlowDown), "5");
+}
