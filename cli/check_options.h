@@ -1,0 +1,22 @@
+#pragma once
+
+#include <iosfwd>
+#include <optional>
+#include <string>
+
+struct CheckOptions
+{
+    bool freeRule = false;
+    // Yes to every correction question; otherwise the letters of answers ('y' Yes, 'n' No)
+    // answer the questions in order and every further one is answered No.
+    bool correctAll = false;
+    std::string answers;
+    bool json = false;
+    std::string levelPath; // "-": standard input
+    std::optional<std::string> solutionPath;
+};
+
+// The options of a command line. Throws CheckError for arguments the checker cannot run with.
+// Returns nothing when --help was asked for; the help has then been written to helpOut.
+std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
+                                              std::ostream &helpOut);

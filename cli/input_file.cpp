@@ -1,0 +1,45 @@
+#include "input_file.h"
+
+#include "check_error.h"
+
+#include <array>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <istream>
+
+namespace {
+
+std::string failure(const std::string &path)
+{
+    const std::string name = path == "-" ? "standard input" : "'" + path + "'";
+    // A stream sets errno from the failed system call; nothing else is known when it did not.
+    const std::string reason = errno != 0 ? std::strerror(errno) : "read error";
+    return "cannot read " + name + ": " + reason;
+}
+
+// Reading by blocks rather than through stream iterators: a failing read (a directory, an I/O
+// error) then sets the stream's badbit instead of escaping as an exception.
+std::string readAll(std::istream &in, const std::string &path)
+{
+    std::string text;
+    std::array<char, 1 << 16> block;
+    while (in.read(block.data(), block.size()) || in.gcount() > 0)
+        text.append(block.data(), static_cast<std::size_t>(in.gcount()));
+    if (in.bad())
+        throw CheckError(failure(path));
+    return text;
+}
+
+} // namespace
+
+std::string readInput(const std::string &path, std::istream &standardInput)
+{
+    errno = 0;
+    if (path == "-")
+        return readAll(standardInput, path);
+    std::ifstream file(path, std::ios::binary);
+    if (!file)
+        throw CheckError(failure(path));
+    return readAll(file, path);
+}
