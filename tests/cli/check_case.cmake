@@ -1,0 +1,42 @@
+# Runs pushtally-check once and compares it with its reference.
+#   CHECKER  the program          ARGS   its arguments, separated by "|"
+#   STATUS   the exit status      INPUT  a file for standard input (optional)
+#   REF      the reference: standard output for status 0 and 1, standard error for status 2
+#   OUT      where the actual output is kept, to compare or to update the reference from
+# The other stream must stay empty: a report goes to standard output, a failure to standard
+# error, never both.
+string(REPLACE "|" ";" args "${ARGS}")
+if(NOT INPUT)
+    set(INPUT /dev/null)
+endif()
+execute_process(COMMAND ${CHECKER} ${args}
+    INPUT_FILE ${INPUT}
+    OUTPUT_FILE ${OUT}.stdout
+    ERROR_FILE ${OUT}.stderr
+    RESULT_VARIABLE status)
+
+if(STATUS EQUAL 2)
+    set(compared ${OUT}.stderr)
+    set(silent ${OUT}.stdout)
+else()
+    set(compared ${OUT}.stdout)
+    set(silent ${OUT}.stderr)
+endif()
+
+set(faults "")
+if(NOT status STREQUAL STATUS)
+    string(APPEND faults "exit status ${status}, expected ${STATUS}\n")
+endif()
+execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${compared} ${REF}
+    RESULT_VARIABLE differs)
+if(differs)
+    string(APPEND faults "${compared} differs from ${REF}\n")
+endif()
+file(SIZE ${silent} silentSize)
+if(silentSize GREATER 0)
+    file(READ ${silent} silentText)
+    string(APPEND faults "${silent} is not empty:\n${silentText}\n")
+endif()
+if(faults)
+    message(FATAL_ERROR "pushtally-check ${args}\n${faults}")
+endif()
