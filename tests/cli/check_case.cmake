@@ -5,6 +5,7 @@
 #   OUT      where the actual output is kept, to compare or to update the reference from
 # The other stream must stay empty: a report goes to standard output, a failure to standard
 # error, never both.
+cmake_policy(VERSION 3.25)
 string(REPLACE "|" ";" args "${ARGS}")
 if(NOT INPUT)
     set(INPUT /dev/null)
