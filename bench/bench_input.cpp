@@ -2,7 +2,6 @@
 
 #include <array>
 #include <cstddef>
-#include <queue>
 #include <stdexcept>
 #include <vector>
 
@@ -180,13 +179,15 @@ private:
     std::vector<int> walk(Square target) const
     {
         constexpr int unseen = -1;
-        std::vector<int> stepTowards(side * side, unseen);
-        std::queue<Square> frontier;
+        std::array<int, side * side> stepTowards;
+        stepTowards.fill(unseen);
+        std::array<Square, side * side> frontier;
+        std::size_t head = 0;
+        std::size_t tail = 0;
         stepTowards[at(target)] = up; // any value: the walk stops here
-        frontier.push(target);
-        while (!frontier.empty()) {
-            const Square square = frontier.front();
-            frontier.pop();
+        frontier[tail++] = target;
+        while (head < tail) {
+            const Square square = frontier[head++];
             for (int direction = up; direction <= right; ++direction) {
                 if (isBlocked(square, direction))
                     continue;
@@ -195,7 +196,7 @@ private:
                 if (stepTowards[at(from)] != unseen)
                     continue;
                 stepTowards[at(from)] = opposite(direction);
-                frontier.push(from);
+                frontier[tail++] = from;
             }
         }
         if (stepTowards[at(m_sokoban)] == unseen)

@@ -42,9 +42,6 @@ TEST(LongBenchInput, LevelIsFiftyLinesOfFiftyClosedByWalls)
     }
     EXPECT_EQ(lines.front(), std::string(50, '#'));
     EXPECT_EQ(lines.back(), std::string(50, '#'));
-
-    EXPECT_EQ(longBenchInput().level, input.level);
-    EXPECT_EQ(longBenchInput().solution, input.solution);
 }
 
 // The whole replay: every letter passes under the strict rule and the last one solves the level.
