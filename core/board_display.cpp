@@ -55,13 +55,13 @@ void Pushtally::ChangeLine(std::int16_t row, std::int16_t col)
 void Pushtally::ShowSolution()
 {
     const int lastRow = std::min<int>(Rows, gridSize - 1);
-    std::string board;
-    board.reserve(static_cast<std::size_t>(std::max(lastRow, 0)) * (gridSize + 2));
+    std::string &board = m_boardText; // reused: its capacity outlives the step
+    board.clear();
     for (int r = 1; r <= lastRow; ++r) {
         for (char32_t c : SolutionLines(r))
             appendUtf8(board, c);
         appendUtf8(board, CR.value());
         appendUtf8(board, LF.value());
     }
-    m_view.SetText(Field::txtSolutionControl, std::move(board));
+    m_view.SetText(Field::txtSolutionControl, board);
 }

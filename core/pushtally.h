@@ -164,5 +164,7 @@ private:
 
     AnalysisView &m_view;
     std::vector<std::size_t> m_solutionStarts; // byte offset of each character of Solution
+    std::string m_splitText;
+    std::string m_boardText;
     bool m_stopRequested = false;
 };

@@ -269,13 +269,12 @@ void Pushtally::showSplitSolution()
     const auto done = static_cast<std::size_t>(SolutionPos);
     const std::size_t cut
         = done < m_solutionStarts.size() ? m_solutionStarts[done] : Solution.size();
-    std::string split;
-    split.reserve(Solution.size() + 4);
-    split.append(Solution, 0, cut);
+    std::string &split = m_splitText; // reused: its capacity outlives the step
+    split.assign(Solution, 0, cut);
     for (int i = 0; i < 2; ++i) {
         appendUtf8(split, CR.value());
         appendUtf8(split, LF.value());
     }
     split.append(Solution, cut);
-    m_view.SetText(Field::txtSolution, std::move(split));
+    m_view.SetText(Field::txtSolution, split);
 }

@@ -69,7 +69,7 @@ public:
 
     // Replaces the whole text of a text area. For txtGivenMap and txtSolution the area's
     // change handler runs before this returns.
-    virtual void SetText(Field area, std::string text) = 0;
+    virtual void SetText(Field area, std::string_view text) = 0;
 
     // Shows or hides the "Reset to 0" button.
     virtual void SetResetVisible(bool visible) = 0;

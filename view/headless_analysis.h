@@ -19,14 +19,14 @@ struct HeadlessAnalysis
 
     // What a user does: paste the level and the solution, pick the rule and the factor, press
     // "Analyse".
-    void analyse(std::string level, std::string solution, bool freeRule = false,
-                 std::string slowDown = "0")
+    void analyse(std::string_view level, std::string_view solution, bool freeRule = false,
+                 std::string_view slowDown = "0")
     {
-        view.SetText(Field::txtGivenMap, std::move(level));
-        view.SetText(Field::txtSolution, std::move(solution));
+        view.SetText(Field::txtGivenMap, level);
+        view.SetText(Field::txtSolution, solution);
         if (freeRule != (logic.LuRdOption == 0))
             logic.lblLuRdOption_Click();
-        view.SetText(Field::txtSlowDown, std::move(slowDown));
+        view.SetText(Field::txtSlowDown, slowDown);
         logic.btnAnalyse_Click();
     }
 

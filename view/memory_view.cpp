@@ -18,9 +18,11 @@ std::string MemoryView::GetText(Field area)
     return m_texts[static_cast<std::size_t>(area)];
 }
 
-void MemoryView::SetText(Field area, std::string text)
+void MemoryView::SetText(Field area, std::string_view text)
 {
-    m_texts[static_cast<std::size_t>(area)] = std::move(text);
+    // Assigning keeps the stored string's capacity, so a replay that rewrites the solution at
+    // every step does not allocate at every step.
+    m_texts[static_cast<std::size_t>(area)].assign(text);
     if (!m_logic)
         return;
     if (area == Field::txtGivenMap)

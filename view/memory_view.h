@@ -31,7 +31,7 @@ public:
 
     void SetCaption(Field label, std::string_view text) override;
     std::string GetText(Field area) override;
-    void SetText(Field area, std::string text) override;
+    void SetText(Field area, std::string_view text) override;
     void SetResetVisible(bool visible) override;
     std::int16_t AskYesNo(std::string_view message, std::string_view title) override;
     void PumpEvents() override;
