@@ -35,6 +35,7 @@ void Pushtally::CopyMapToSolution()
     const int lastRow = std::min<int>(Rows, gridSize - 1);
     for (int r = 1; r <= lastRow; ++r)
         SolutionLines(r) = MapLines(r);
+    m_boardTextRows = -1;
     ShowSolution();
 }
 
@@ -44,24 +45,43 @@ void Pushtally::ChangeLine(std::int16_t row, std::int16_t col)
     if (row < 1 || row > std::min<int>(Rows, gridSize - 1) || col < 1)
         return;
     std::u32string &line = SolutionLines(row);
-    if (static_cast<std::size_t>(col) > line.size())
+    const auto column = static_cast<std::size_t>(col - 1);
+    if (column >= line.size())
         return;
-    if (const char32_t symbol = drawnSymbol(Board(row, col)))
-        line[static_cast<std::size_t>(col - 1)] = symbol;
+    const char32_t symbol = drawnSymbol(Board(row, col));
+    if (symbol == 0)
+        return;
+    line[column] = symbol;
+    if (m_boardTextRows >= row)
+        m_boardText[m_boardLineStarts[static_cast<std::size_t>(row)] + column]
+            = static_cast<char>(symbol);
 }
 
-// The board text is every line followed by CR LF, written in one piece: the area shows the same
-// text as if it were emptied and each line appended in turn.
+// Shows every line followed by CR LF in one write: the same text as emptying the area and
+// appending each line in turn.
 void Pushtally::ShowSolution()
 {
+    if (m_boardTextRows != std::min<int>(std::max<int>(Rows, 0), gridSize - 1))
+        rebuildBoardText();
+    m_view.SetText(Field::txtSolutionControl, m_boardText);
+}
+
+void Pushtally::rebuildBoardText()
+{
     const int lastRow = std::min<int>(Rows, gridSize - 1);
-    std::string &board = m_boardText; // reused: its capacity outlives the step
-    board.clear();
+    m_boardText.clear();
+    m_boardLineStarts.assign(1, 0);
+    bool ascii = true;
     for (int r = 1; r <= lastRow; ++r) {
-        for (char32_t c : SolutionLines(r))
-            appendUtf8(board, c);
-        appendUtf8(board, CR.value());
-        appendUtf8(board, LF.value());
+        m_boardLineStarts.push_back(m_boardText.size());
+        for (char32_t c : SolutionLines(r)) {
+            ascii = ascii && c < 0x80;
+            appendUtf8(m_boardText, c);
+        }
+        appendUtf8(m_boardText, CR.value());
+        appendUtf8(m_boardText, LF.value());
     }
-    m_view.SetText(Field::txtSolutionControl, board);
+    // Characters are patched in place by their byte offset, which only ASCII lines allow; a
+    // level that shows anything else is rebuilt at every showing.
+    m_boardTextRows = ascii ? std::max(lastRow, 0) : -1;
 }

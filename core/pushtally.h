@@ -165,6 +165,11 @@ private:
     AnalysisView &m_view;
     std::vector<std::size_t> m_solutionStarts; // byte offset of each character of Solution
     std::string m_splitText;
+    // The board text as last shown. SolutionLines change only through CopyMapToSolution and
+    // ChangeLine: ChangeLine patches its one character here, so a step does not rebuild the text.
+    void rebuildBoardText();
     std::string m_boardText;
+    std::vector<std::size_t> m_boardLineStarts; // byte offset of each row's line
+    int m_boardTextRows = -1;                   // the rows it holds; -1 when it must be rebuilt
     bool m_stopRequested = false;
 };

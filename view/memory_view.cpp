@@ -4,8 +4,10 @@
 
 MemoryView::MemoryView()
 {
-    m_texts[static_cast<std::size_t>(Field::txtSlowDown)] = "0";
-    m_texts[static_cast<std::size_t>(Field::lblLuRdOption)] = Pushtally::strictRuleCaption;
+    // Built as strings first: GCC 12 at -O3 warns falsely (-Wrestrict) on assigning a literal.
+    m_texts[static_cast<std::size_t>(Field::txtSlowDown)] = std::string("0");
+    m_texts[static_cast<std::size_t>(Field::lblLuRdOption)]
+        = std::string(Pushtally::strictRuleCaption);
 }
 
 void MemoryView::SetCaption(Field label, std::string_view text)
