@@ -1,0 +1,138 @@
+#include "bench_input.h"
+#include "headless_analysis.h"
+#include "pushtally_window.h"
+#include "window_driver.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+// Times a whole analysis in the real window against the same analysis without a window, in one
+// process: paste the level and the solution, click "Analyse", wait for the run to end. The
+// window runs under Qt's offscreen platform unless QT_QPA_PLATFORM names another.
+
+namespace {
+
+struct Input
+{
+    std::string name;
+    std::string level;
+    std::string solution;
+};
+
+std::string readFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// The pair with the longest solution that the replay counts to its end; the index gives each
+// pair's name in its first column and its number of letters in its fifth.
+std::optional<Input> longestSharedPair()
+{
+    const std::filesystem::path data = PUSHTALLY_SHARED_DATA;
+    std::ifstream index(data / "index.tsv");
+    std::string row;
+    std::getline(index, row);
+    std::string best;
+    long bestLetters = -1;
+    while (std::getline(index, row)) {
+        std::istringstream columns(row);
+        std::string column[5];
+        for (std::string &value : column)
+            std::getline(columns, value, '\t');
+        const long letters = std::strtol(column[4].c_str(), nullptr, 10);
+        if (letters <= benchSolutionLength && letters > bestLetters) {
+            best = column[0];
+            bestLetters = letters;
+        }
+    }
+    if (best.empty())
+        return std::nullopt;
+    return Input{best, readFile(data / "pairs" / (best + ".xsb")),
+                 readFile(data / "pairs" / (best + ".lurd"))};
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+struct Timing
+{
+    double headlessMs = 0;
+    double windowMs = 0;
+    QStringList differing;
+};
+
+Timing timeOnce(const Input &input)
+{
+    Timing timing;
+    HeadlessAnalysis headless;
+    QElapsedTimer clock;
+    clock.start();
+    headless.analyse(input.level, input.solution);
+    timing.headlessMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+
+    PushtallyWindow window;
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window))
+        timing.differing << QStringLiteral("(window never shown)");
+    pasteInto(control<QWidget>(window, "txtGivenMap"), input.level);
+    pasteInto(control<QWidget>(window, "txtSolution"), input.solution);
+    clock.start();
+    clickAnalyse(window);
+    timing.windowMs = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    timing.differing << fieldsDiffering(window, headless);
+    return timing;
+}
+
+void report(const Input &input, int runs)
+{
+    std::vector<double> headless;
+    std::vector<double> window;
+    QStringList differing;
+    for (int i = 0; i < runs; ++i) {
+        const Timing timing = timeOnce(input);
+        headless.push_back(timing.headlessMs);
+        window.push_back(timing.windowMs);
+        differing << timing.differing;
+    }
+    differing.removeDuplicates();
+    const double headlessMs = median(headless);
+    const double windowMs = median(window);
+    std::printf("%-40s %6zu letters  headless %8.1f ms  window %8.1f ms  ratio %5.2f  fields %s\n",
+                input.name.c_str(), input.solution.size(), headlessMs, windowMs,
+                windowMs / headlessMs,
+                differing.isEmpty() ? "equal" : qPrintable(differing.join(QLatin1Char(' '))));
+}
+
+} // namespace
+
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    constexpr int runs = 3;
+    std::printf("median of %d runs each\n", runs);
+
+    const BenchInput generated = longBenchInput();
+    report({"generated 50x50 level", generated.level, generated.solution}, runs);
+    if (const std::optional<Input> pair = longestSharedPair())
+        report(*pair, runs);
+    else
+        std::printf("no shared data at %s\n", PUSHTALLY_SHARED_DATA);
+    return 0;
+}

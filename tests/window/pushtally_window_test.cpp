@@ -1,0 +1,410 @@
+#include "levels.h"
+#include "pushtally_window.h"
+#include "window_driver.h"
+
+#include <QFontInfo>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <functional>
+#include <memory>
+#include <utility>
+
+// The real window under Qt's offscreen platform, driven with the keyboard and the mouse.
+
+namespace {
+
+using F = Field;
+
+// What the first edit after a run blanks.
+constexpr Field resultFields[] = {
+    F::lblHeight,          F::lblWidth,         F::lblBoxes,
+    F::lblGoals,           F::lblMann,          F::lblErrors,
+    F::lblValidMap,        F::lblSolErrors,     F::lblCorrections,
+    F::lblUnusedMoves,     F::lblValidSolution, F::lblBoxesOnGoal,
+    F::lblSolved,          F::lblMoves,         F::lblPushes,
+    F::lblInLine,          F::lblChanges,       F::lblSteps,
+    F::lblUsedHeight,      F::lblUsedWidth,     F::lblUsedBoxes,
+    F::lblUsedGoals,       F::lblUsedMann,      F::lblUsedFields,
+    F::txtSolutionControl, F::txtUsedMap,
+};
+
+std::string lfLines(const std::vector<std::string> &lines)
+{
+    std::string text;
+    for (const std::string &line : lines)
+        text += line + "\n";
+    return text;
+}
+
+// Runs an action at the first moment a condition holds while the test is blocked in a click:
+// inside the replay's event handling or inside a modal box's own event loop.
+void whenReady(std::function<bool()> isReady, std::function<void()> action)
+{
+    auto *poll = new QTimer;
+    poll->setInterval(1);
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, isReady, action] {
+        if (!isReady())
+            return;
+        poll->stop();
+        poll->deleteLater();
+        action();
+    });
+    poll->start();
+}
+
+bool isReplayUnderWay(const QWidget &window)
+{
+    return control<QWidget>(window, "cmdSlowDown")->isVisible();
+}
+
+// What a user saw of a correction question before answering it.
+struct SeenQuestion
+{
+    QString message;
+    QString title;
+    bool hasIcon = true;
+    bool yesIsDefault = false;
+    int buttons = 0;
+    bool survivedEscape = false;
+    bool survivedClose = false;
+};
+
+void answerNextQuestion(bool yes, SeenQuestion &seen)
+{
+    whenReady([] { return QApplication::activeModalWidget() != nullptr; },
+              [yes, &seen] {
+                  auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+                  if (!box)
+                      return;
+                  seen.message = box->text();
+                  seen.title = box->windowTitle();
+                  seen.hasIcon = box->icon() != QMessageBox::NoIcon;
+                  seen.yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+                  seen.buttons = static_cast<int>(box->buttons().size());
+                  QTest::keyClick(box, Qt::Key_Escape);
+                  seen.survivedEscape = box->isVisible();
+                  box->close();
+                  seen.survivedClose = box->isVisible();
+                  QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No),
+                                    Qt::LeftButton);
+              });
+}
+
+} // namespace
+
+class PushtallyWindowTest : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void startsBlankWithTheStrictRule();
+    void tabOrderRunsThroughTheInputs();
+    void labelClicksSwitchTheRule();
+    void slowDownTakesThreeCharacters();
+    void textsComeBackExactly_data();
+    void textsComeBackExactly();
+    void analysisFromTheKeyboardAndMouse_data();
+    void analysisFromTheKeyboardAndMouse();
+    void correctionQuestionIsAnswered_data();
+    void correctionQuestionIsAnswered();
+    void resetDuringReplayEndsTheWait();
+    void editDuringReplayIsKept();
+    void firstEditAfterRunBlanksResults_data();
+    void firstEditAfterRunBlanksResults();
+    // Last: it runs the application's event loop to its end.
+    void closingDuringReplayEndsTheProgram();
+
+private:
+    // Pastes the level, types the solution, clicks "Analyse"; the same input and the same
+    // answers go to a headless run, which the window's fields must match.
+    void analyse(const std::string &level, const QString &solution, const QString &slowDown);
+
+    std::unique_ptr<PushtallyWindow> m_window;
+    std::unique_ptr<HeadlessAnalysis> m_headless;
+};
+
+void PushtallyWindowTest::init()
+{
+    m_window = std::make_unique<PushtallyWindow>();
+    m_window->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+    m_headless = std::make_unique<HeadlessAnalysis>();
+}
+
+void PushtallyWindowTest::cleanup()
+{
+    m_window.reset();
+    m_headless.reset();
+}
+
+void PushtallyWindowTest::analyse(const std::string &level, const QString &solution,
+                                  const QString &slowDown)
+{
+    pasteInto(control<QWidget>(*m_window, "txtGivenMap"), level);
+    auto *solutionArea = control<QPlainTextEdit>(*m_window, "txtSolution");
+    solutionArea->selectAll();
+    QTest::keyClicks(solutionArea, solution);
+    auto *slowDownBox = control<QLineEdit>(*m_window, "txtSlowDown");
+    slowDownBox->selectAll();
+    QTest::keyClicks(slowDownBox, slowDown);
+
+    const std::string typedLevel = m_window->GetText(Field::txtGivenMap);
+    const std::string typedSolution = m_window->GetText(Field::txtSolution);
+    clickAnalyse(*m_window);
+    m_headless->analyse(typedLevel, typedSolution, false, slowDown.toStdString());
+}
+
+void PushtallyWindowTest::startsBlankWithTheStrictRule()
+{
+    for (Field field : resultFields)
+        QVERIFY2(shownText(*m_window, field).isEmpty(), fieldName(field).data());
+    for (Field area : {Field::txtGivenMap, Field::txtSolution})
+        QVERIFY(shownText(*m_window, area).isEmpty());
+    QCOMPARE(shownText(*m_window, Field::txtSlowDown), QStringLiteral("0"));
+    QCOMPARE(shownText(*m_window, Field::lblLuRdOption),
+             QString::fromUtf8(Pushtally::strictRuleCaption));
+    QCOMPARE(m_window->logic().LuRdOption, 1);
+    QVERIFY(control<QWidget>(*m_window, "cmdSlowDown")->isHidden());
+    QVERIFY(m_window->logic().AnalysisIdle);
+
+    QCOMPARE(m_window->windowTitle(), QStringLiteral("Pushtally"));
+    QVERIFY(!m_window->windowIcon().isNull());
+    QCOMPARE(m_window->size(), QSize(792, 573));
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(*m_window, "txtGivenMap"));
+
+    // The boards need a fixed-pitch font to stay square.
+    const QFontInfo board(control<QWidget>(*m_window, "txtSolutionControl")->font());
+    QVERIFY(board.fixedPitch());
+    QVERIFY(board.bold());
+    QCOMPARE(control<QLabel>(*m_window, "lblLuRdOption")->toolTip(),
+             QStringLiteral("Solution, shown w/split between 'done' and 'still to do' during run "
+                            "time. Click here to change the LuRd format type interpretation."));
+}
+
+void PushtallyWindowTest::tabOrderRunsThroughTheInputs()
+{
+    QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
+    QStringList visited;
+    for (int i = 0; i < 6; ++i) {
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        visited << QApplication::focusWidget()->objectName();
+    }
+    // "Reset to 0" is hidden outside a replay, so the round closes after the slow-down factor.
+    QCOMPARE(visited, QStringList({"txtSolution", "txtUsedMap", "btnAnalyse", "txtSolutionControl",
+                                   "txtSlowDown", "txtGivenMap"}));
+}
+
+void PushtallyWindowTest::labelClicksSwitchTheRule()
+{
+    auto *label = control<QLabel>(*m_window, "lblLuRdOption");
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(label->text(), QString::fromUtf8(Pushtally::freeRuleCaption));
+    QCOMPARE(m_window->logic().LuRdOption, 0);
+    QTest::mouseClick(label, Qt::LeftButton);
+    QCOMPARE(label->text(), QString::fromUtf8(Pushtally::strictRuleCaption));
+    QCOMPARE(m_window->logic().LuRdOption, 1);
+}
+
+void PushtallyWindowTest::slowDownTakesThreeCharacters()
+{
+    auto *box = control<QLineEdit>(*m_window, "txtSlowDown");
+    box->selectAll();
+    QTest::keyClicks(box, QStringLiteral("12345"));
+    QCOMPARE(box->text(), QStringLiteral("123"));
+    QCOMPARE(m_window->GetText(Field::txtSlowDown), std::string("123"));
+    QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+}
+
+void PushtallyWindowTest::textsComeBackExactly_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::newRow("lines ended by CR LF") << QByteArray("#####\r\n#@$.#\r\n#####\r\n");
+    QTest::newRow("lone CR and LF") << QByteArray("a\rb\nc");
+    QTest::newRow("split text") << QByteArray("RRd\r\n\r\nlldRR");
+    QTest::newRow("empty") << QByteArray();
+    QTest::newRow("beyond ASCII") << QByteArray("\xc3\xa4\xe2\x82\xac\r\n");
+}
+
+// The boards are built by appending to what GetText returns, so the round trip must be exact;
+// the widget shows each line break as one. A text reaches the screen at the first PumpEvents a
+// frame after the last picture.
+void PushtallyWindowTest::textsComeBackExactly()
+{
+    QFETCH(QByteArray, text);
+    const std::string exact = text.toStdString();
+    for (Field area : {Field::txtGivenMap, Field::txtSolution, Field::txtUsedMap}) {
+        m_window->SetText(area, exact);
+        QCOMPARE(m_window->GetText(area), exact);
+        QTest::qWait(20);
+        m_window->PumpEvents();
+        QCOMPARE(m_window->GetText(area), exact);
+        QString shown = QString::fromUtf8(text);
+        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        QCOMPARE(shownText(*m_window, area), shown);
+    }
+}
+
+void PushtallyWindowTest::analysisFromTheKeyboardAndMouse_data()
+{
+    QTest::addColumn<QByteArray>("level");
+    QTest::addColumn<QString>("solution");
+    QTest::addColumn<QString>("solved");
+
+    const auto level = [](const std::vector<std::string> &lines) {
+        return QByteArray::fromStdString(lfLines(lines));
+    };
+    QTest::newRow("solved") << level(levelE) << "RRdlldRR"
+                            << "YES";
+    QTest::newRow("walks into a wall") << level(levelE) << "RRuu"
+                                       << "NO";
+    QTest::newRow("level without a sokoban") << level({"#####", "# $.#", "#####"}) << "R"
+                                             << "";
+}
+
+void PushtallyWindowTest::analysisFromTheKeyboardAndMouse()
+{
+    QFETCH(QByteArray, level);
+    QFETCH(QString, solution);
+    QFETCH(QString, solved);
+    analyse(level.toStdString(), solution, QStringLiteral("0"));
+    QCOMPARE(shownText(*m_window, Field::lblSolved), solved);
+    QCOMPARE(fieldsDiffering(*m_window, *m_headless), QStringList());
+}
+
+void PushtallyWindowTest::correctionQuestionIsAnswered_data()
+{
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<QString>("solutionAfter");
+    QTest::newRow("Yes") << true << "RRdlldRR";
+    QTest::newRow("No") << false << "rRdlldRR";
+}
+
+// The first letter pushes a box but is written as a move.
+void PushtallyWindowTest::correctionQuestionIsAnswered()
+{
+    QFETCH(bool, yes);
+    QFETCH(QString, solutionAfter);
+    SeenQuestion seen;
+    answerNextQuestion(yes, seen);
+    m_headless->view.scriptAnswers({yes});
+    analyse(lfLines(levelE), QStringLiteral("rRdlldRR"), QStringLiteral("0"));
+
+    QCOMPARE(seen.message, QStringLiteral("Replace r by R and continue with corrected move?"));
+    QCOMPARE(seen.title, QStringLiteral("Error: wrong move..."));
+    QVERIFY(!seen.hasIcon);
+    QVERIFY(seen.yesIsDefault);
+    QCOMPARE(seen.buttons, 2);
+    QVERIFY(seen.survivedEscape);
+    QVERIFY(seen.survivedClose);
+    QCOMPARE(m_headless->view.questions().size(), std::size_t{1});
+    QCOMPARE(shownText(*m_window, Field::txtSolution), solutionAfter);
+    QCOMPARE(fieldsDiffering(*m_window, *m_headless), QStringList());
+}
+
+void PushtallyWindowTest::resetDuringReplayEndsTheWait()
+{
+    bool sawReset = false;
+    whenReady([this] { return isReplayUnderWay(*m_window); },
+              [this, &sawReset] {
+                  sawReset = true;
+                  QTest::mouseClick(control<QPushButton>(*m_window, "cmdSlowDown"), Qt::LeftButton);
+              });
+    // The headless run gets the same press at the same point: after the first step.
+    bool pressed = false;
+    m_headless->view.onPumpEvents([this, &pressed] {
+        if (!std::exchange(pressed, true))
+            m_headless->logic.cmdSlowDown_Click();
+    });
+    analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), QStringLiteral("50"));
+
+    QVERIFY(sawReset);
+    QCOMPARE(m_window->logic().SlowDown, 0);
+    QVERIFY(control<QWidget>(*m_window, "cmdSlowDown")->isHidden());
+    QCOMPARE(shownText(*m_window, Field::txtSlowDown), QStringLiteral("0"));
+    QCOMPARE(fieldsDiffering(*m_window, *m_headless), QStringList());
+}
+
+// The level area is not written by the run, so what the user types there during a replay stays,
+// and the run's results stand: edits during a run blank nothing.
+void PushtallyWindowTest::editDuringReplayIsKept()
+{
+    whenReady([this] { return isReplayUnderWay(*m_window); },
+              [this] {
+                  auto *area = control<QPlainTextEdit>(*m_window, "txtGivenMap");
+                  area->moveCursor(QTextCursor::End);
+                  QTest::keyClicks(area, QStringLiteral("; note"));
+              });
+    analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), QStringLiteral("10"));
+
+    const std::string edited = lfLines(levelE) + "; note";
+    QCOMPARE(m_window->GetText(Field::txtGivenMap), edited);
+    QCOMPARE(shownText(*m_window, Field::txtGivenMap), QString::fromStdString(edited));
+    QCOMPARE(shownText(*m_window, Field::lblSolved), QStringLiteral("YES"));
+}
+
+void PushtallyWindowTest::firstEditAfterRunBlanksResults_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<bool>("blanks");
+    QTest::newRow("level") << "txtGivenMap" << true;
+    QTest::newRow("solution") << "txtSolution" << true;
+    QTest::newRow("slow-down factor") << "txtSlowDown" << false;
+    QTest::newRow("animated board") << "txtSolutionControl" << false;
+    QTest::newRow("useful level") << "txtUsedMap" << false;
+}
+
+void PushtallyWindowTest::firstEditAfterRunBlanksResults()
+{
+    QFETCH(QString, area);
+    QFETCH(bool, blanks);
+    analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), QStringLiteral("0"));
+    QCOMPARE(fieldsDiffering(*m_window, *m_headless), QStringList());
+
+    QTest::keyClick(m_window->findChild<QWidget *>(area), Qt::Key_X);
+    for (Field field : resultFields) {
+        const bool isBlank = shownText(*m_window, field).isEmpty()
+                             && (!isTextArea(field) || m_window->GetText(field).empty());
+        const bool wasEdited = area == QLatin1String(fieldName(field).data());
+        if (!wasEdited)
+            QVERIFY2(isBlank == blanks, fieldName(field).data());
+    }
+}
+
+// The whole program's way: the application's event loop runs, the run starts from a click in it,
+// the window is closed during the replay, and the loop ends once the run has returned.
+void PushtallyWindowTest::closingDuringReplayEndsTheProgram()
+{
+    bool keptOpenDuringRun = false;
+    whenReady([this] { return isReplayUnderWay(*m_window); },
+              [this, &keptOpenDuringRun] {
+                  m_window->close();
+                  keptOpenDuringRun = m_window->isVisible();
+              });
+    QTimer::singleShot(0, this, [this] {
+        analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), QStringLiteral("100"));
+    });
+    bool timedOut = false;
+    QTimer::singleShot(10000, this, [&timedOut] {
+        timedOut = true;
+        QApplication::quit();
+    });
+    QCOMPARE(QApplication::exec(), 0);
+
+    QVERIFY(!timedOut);
+    QVERIFY(keptOpenDuringRun);
+    QVERIFY(!m_window->isVisible());
+    QVERIFY(m_window->logic().AnalysisIdle);
+    // The run stopped after the step it was on, long before the solution's end.
+    QVERIFY(shownText(*m_window, Field::lblUnusedMoves).toInt() > 0);
+    QCOMPARE(shownText(*m_window, Field::lblSolved), QStringLiteral("NO"));
+}
+
+QTEST_MAIN(PushtallyWindowTest)
+#include "pushtally_window_test.moc"

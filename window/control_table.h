@@ -1,0 +1,64 @@
+#pragma once
+
+#include <span>
+
+// How a control of the window looks and behaves; the window builds every control from one row.
+enum class ControlKind {
+    Frame,       // a captioned group of labels
+    Label,       // a caption or a value the analysis shows
+    SwitchLabel, // a label that reports clicks
+    TextArea,    // multi-line text with both scroll bars, no wrapping
+    WrappedArea, // multi-line text that wraps long lines, vertical scroll bar only
+    TextBox,     // one line of text
+    Button,
+};
+
+enum class ControlFont {
+    Caption, // Arial 8.25 pt bold: labels, frames and buttons unless stated otherwise
+    Plain,   // Arial 8.25 pt regular
+    Board,   // Courier 9.75 pt bold: the text areas
+    About,   // MS Sans Serif 8.25 pt bold
+    System,  // the platform's default font
+};
+
+// Settings that only some controls carry; combined with |.
+enum ControlSetting : unsigned {
+    NoSetting = 0,
+    RightAligned = 1u << 0,
+    StartsHidden = 1u << 1,
+    Bordered = 1u << 2,
+    ThreeCharacters = 1u << 3,
+};
+
+// Places and sizes are in twips (1/1440 inch); inside a frame they count from the frame's
+// top-left corner. The parent is the frame's name, or null for the window itself.
+struct ControlDescription
+{
+    const char *name;
+    ControlKind kind;
+    const char *parent;
+    int left;
+    int top;
+    int width;
+    int height;
+    const char *caption;
+    const char *toolTip;
+    ControlFont font;
+    unsigned settings;
+};
+
+// The window's inner area in twips.
+inline constexpr int windowWidthTwips = 11880;
+inline constexpr int windowHeightTwips = 8595;
+
+// 15 twips make one logical pixel; Qt scales logical pixels to the screen.
+constexpr int twipsToPixels(int twips)
+{
+    return (twips + 7) / 15;
+}
+
+// Every control of the window, frames before the labels they hold.
+std::span<const ControlDescription> controlTable();
+
+// The controls that take the focus, in tab order; the window opens with the focus in the first.
+std::span<const char *const> tabOrder();

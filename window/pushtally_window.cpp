@@ -1,0 +1,313 @@
+#include "pushtally_window.h"
+
+#include "control_table.h"
+#include "question_box.h"
+#include "switch_label.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPixmap>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QScrollBar>
+
+#include <map>
+#include <optional>
+#include <string_view>
+
+#include "pushtally_icon.xpm"
+
+namespace {
+
+// A screen shows about 60 pictures a second; showing the fields more often shows nothing more.
+constexpr qint64 frameMilliseconds = 16;
+
+std::size_t indexOf(Field field)
+{
+    return static_cast<std::size_t>(field);
+}
+
+std::optional<Field> fieldNamed(std::string_view name)
+{
+    for (int i = 0; i < fieldCount; ++i) {
+        if (fieldName(static_cast<Field>(i)) == name)
+            return static_cast<Field>(i);
+    }
+    return std::nullopt;
+}
+
+QString fromUtf8(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
+}
+
+// Fonts the machine lacks fall back to metric-compatible ones.
+QFont controlFont(ControlFont look)
+{
+    QFont font = QApplication::font();
+    switch (look) {
+    case ControlFont::Caption:
+    case ControlFont::Plain:
+        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
+        font.setPointSizeF(8.25);
+        break;
+    case ControlFont::Board:
+        font.setFamilies({QStringLiteral("Courier"), QStringLiteral("Liberation Mono")});
+        font.setStyleHint(QFont::TypeWriter);
+        font.setFixedPitch(true);
+        font.setPointSizeF(9.75);
+        break;
+    case ControlFont::About:
+        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
+        font.setPointSizeF(8.25);
+        break;
+    case ControlFont::System:
+        return font;
+    }
+    font.setBold(look != ControlFont::Plain);
+    return font;
+}
+
+QPlainTextEdit *makeTextArea(bool wrapsLines, QWidget *parent)
+{
+    auto *area = new QPlainTextEdit(parent);
+    area->setTabChangesFocus(true);
+    area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    if (wrapsLines) {
+        area->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+        area->setWordWrapMode(QTextOption::WrapAnywhere);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    } else {
+        area->setLineWrapMode(QPlainTextEdit::NoWrap);
+        area->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    }
+    return area;
+}
+
+QWidget *makeControl(const ControlDescription &control, QWidget *parent)
+{
+    const QString caption = QString::fromUtf8(control.caption);
+    const bool rightAligned = control.settings & RightAligned;
+    switch (control.kind) {
+    case ControlKind::Frame:
+        return new QGroupBox(caption, parent);
+    case ControlKind::Label:
+    case ControlKind::SwitchLabel: {
+        QLabel *label = control.kind == ControlKind::SwitchLabel ? new SwitchLabel(parent)
+                                                                 : new QLabel(parent);
+        label->setTextFormat(Qt::PlainText);
+        label->setText(caption);
+        label->setAlignment((rightAligned ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignTop);
+        if (control.settings & Bordered)
+            label->setFrameStyle(QFrame::Box | QFrame::Plain);
+        return label;
+    }
+    case ControlKind::TextArea:
+    case ControlKind::WrappedArea:
+        return makeTextArea(control.kind == ControlKind::WrappedArea, parent);
+    case ControlKind::TextBox: {
+        auto *box = new QLineEdit(caption, parent);
+        if (rightAligned)
+            box->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        if (control.settings & ThreeCharacters)
+            box->setMaxLength(3);
+        return box;
+    }
+    case ControlKind::Button:
+        return new QPushButton(caption, parent);
+    }
+    return nullptr;
+}
+
+QString widgetText(const QWidget *widget)
+{
+    if (const auto *area = qobject_cast<const QPlainTextEdit *>(widget))
+        return area->toPlainText();
+    return qobject_cast<const QLineEdit *>(widget)->text();
+}
+
+} // namespace
+
+PushtallyWindow::PushtallyWindow(QWidget *parent)
+    : QWidget(parent)
+{
+    setWindowTitle(QStringLiteral("Pushtally"));
+    setWindowIcon(QPixmap(pushtallyIcon));
+    resize(twipsToPixels(windowWidthTwips), twipsToPixels(windowHeightTwips));
+    buildControls();
+    bindEvents();
+    m_logic.Form_Load();
+    showFields();
+}
+
+void PushtallyWindow::buildControls()
+{
+    std::map<std::string_view, QWidget *> frames;
+    for (const ControlDescription &control : controlTable()) {
+        QWidget *parent = control.parent ? frames.at(control.parent) : this;
+        QWidget *widget = makeControl(control, parent);
+        widget->setObjectName(QString::fromUtf8(control.name));
+        widget->setGeometry(twipsToPixels(control.left), twipsToPixels(control.top),
+                            twipsToPixels(control.width), twipsToPixels(control.height));
+        if (control.toolTip)
+            widget->setToolTip(QString::fromUtf8(control.toolTip));
+        if (control.font != ControlFont::System)
+            widget->setFont(controlFont(control.font));
+        if (control.settings & StartsHidden)
+            widget->hide();
+
+        if (control.kind == ControlKind::Frame)
+            frames.emplace(control.name, widget);
+        if (const auto field = fieldNamed(control.name)) {
+            m_widgets[indexOf(*field)] = widget;
+            m_texts[indexOf(*field)] = control.caption;
+        }
+    }
+    m_resetButton = findChild<QPushButton *>(QStringLiteral("cmdSlowDown"));
+
+    QWidget *previous = nullptr;
+    for (const char *name : tabOrder()) {
+        QWidget *next = findChild<QWidget *>(QString::fromUtf8(name));
+        if (previous)
+            setTabOrder(previous, next);
+        previous = next;
+    }
+    findChild<QWidget *>(QString::fromUtf8(tabOrder().front()))->setFocus();
+}
+
+void PushtallyWindow::bindEvents()
+{
+    for (const Field area :
+         {Field::txtGivenMap, Field::txtSolution, Field::txtSolutionControl, Field::txtUsedMap}) {
+        connect(qobject_cast<QPlainTextEdit *>(m_widgets[indexOf(area)]),
+                &QPlainTextEdit::textChanged, this, [this, area] { adoptEdit(area); });
+    }
+    connect(qobject_cast<QLineEdit *>(m_widgets[indexOf(Field::txtSlowDown)]),
+            &QLineEdit::textChanged, this, [this] { adoptEdit(Field::txtSlowDown); });
+
+    connect(qobject_cast<SwitchLabel *>(m_widgets[indexOf(Field::lblLuRdOption)]),
+            &SwitchLabel::clicked, this, [this] {
+                m_logic.lblLuRdOption_Click();
+                finishHandler();
+            });
+    connect(findChild<QPushButton *>(QStringLiteral("btnAnalyse")), &QPushButton::clicked, this,
+            [this] {
+                m_logic.btnAnalyse_Click();
+                finishHandler();
+            });
+    connect(m_resetButton, &QPushButton::clicked, this, [this] {
+        m_logic.cmdSlowDown_Click();
+        finishHandler();
+    });
+}
+
+// The user's edit replaces the stored text with what the widget holds, which is the text that
+// was on screen: while a replay runs ahead of the screen, an edit applies to what the user saw.
+// The widget gives its line breaks as LF, so a text the user has edited keeps LF only; the
+// level reader and the replay take any line break alike.
+void PushtallyWindow::adoptEdit(Field area)
+{
+    if (m_isShowing)
+        return;
+    m_texts[indexOf(area)] = widgetText(m_widgets[indexOf(area)]).toStdString();
+    m_behind.reset(indexOf(area));
+    if (area == Field::txtGivenMap)
+        m_logic.txtGivenMap_Change();
+    else if (area == Field::txtSolution)
+        m_logic.txtSolution_Change();
+    finishHandler();
+}
+
+void PushtallyWindow::finishHandler()
+{
+    showFields();
+    if (m_closeAfterRun && m_logic.AnalysisIdle) {
+        m_closeAfterRun = false;
+        close();
+    }
+}
+
+void PushtallyWindow::showFields()
+{
+    m_isShowing = true;
+    for (int i = 0; i < fieldCount; ++i) {
+        if (m_behind.test(static_cast<std::size_t>(i)))
+            showField(static_cast<Field>(i));
+    }
+    m_behind.reset();
+    m_isShowing = false;
+    m_sinceShown.start();
+}
+
+void PushtallyWindow::showField(Field field)
+{
+    QWidget *widget = m_widgets[indexOf(field)];
+    const QString text = QString::fromStdString(m_texts[indexOf(field)]);
+    if (auto *area = qobject_cast<QPlainTextEdit *>(widget))
+        area->setPlainText(text);
+    else if (auto *box = qobject_cast<QLineEdit *>(widget))
+        box->setText(text);
+    else
+        qobject_cast<QLabel *>(widget)->setText(text);
+}
+
+void PushtallyWindow::SetCaption(Field label, std::string_view text)
+{
+    m_texts[indexOf(label)].assign(text);
+    m_behind.set(indexOf(label));
+}
+
+std::string PushtallyWindow::GetText(Field area)
+{
+    return m_texts[indexOf(area)];
+}
+
+void PushtallyWindow::SetText(Field area, std::string_view text)
+{
+    // Assigning keeps the stored string's capacity: no allocation per replayed step.
+    m_texts[indexOf(area)].assign(text);
+    m_behind.set(indexOf(area));
+    if (area == Field::txtGivenMap)
+        m_logic.txtGivenMap_Change();
+    else if (area == Field::txtSolution)
+        m_logic.txtSolution_Change();
+}
+
+void PushtallyWindow::SetResetVisible(bool visible)
+{
+    m_resetButton->setVisible(visible);
+}
+
+std::int16_t PushtallyWindow::AskYesNo(std::string_view message, std::string_view title)
+{
+    showFields();
+    QuestionBox box(fromUtf8(message), fromUtf8(title), this);
+    return box.askedYes() ? answerYes : answerNo;
+}
+
+void PushtallyWindow::PumpEvents()
+{
+    const bool isFrameDue = !m_sinceShown.isValid() || m_sinceShown.elapsed() >= frameMilliseconds;
+    if (isFrameDue)
+        showFields();
+    QCoreApplication::processEvents();
+    // The widgets paint inside processEvents, and laying out a long wrapped text there takes
+    // milliseconds; counting the frame from the end of the painting keeps the replay's own work
+    // at least a frame's time between two pictures.
+    if (isFrameDue)
+        m_sinceShown.start();
+}
+
+void PushtallyWindow::closeEvent(QCloseEvent *event)
+{
+    if (!m_logic.AnalysisIdle) {
+        m_logic.requestStop();
+        m_closeAfterRun = true;
+        event->ignore();
+        return;
+    }
+    QWidget::closeEvent(event);
+}

@@ -1,0 +1,58 @@
+#pragma once
+
+#include "analysis_view.h"
+#include "pushtally.h"
+
+#include <QElapsedTimer>
+#include <QWidget>
+
+#include <array>
+#include <bitset>
+#include <string>
+
+class QPushButton;
+
+// The main window: every control of the layout, the bindings of their events to the logic, and
+// the display surface the logic runs against.
+//
+// A replay writes its fields after every step, far more often than a screen can show them, and
+// refilling a long wrapped text costs milliseconds. So the fields' texts live here, exact, and
+// reach their widgets at most once a frame while a run pumps events, and at once before a
+// question is asked and after every handler that the window ran.
+class PushtallyWindow : public QWidget, public AnalysisView
+{
+    Q_OBJECT
+public:
+    explicit PushtallyWindow(QWidget *parent = nullptr);
+
+    // The logic behind the window, for tests and benchmarks that check its state.
+    const Pushtally &logic() const { return m_logic; }
+
+    void SetCaption(Field label, std::string_view text) override;
+    std::string GetText(Field area) override;
+    void SetText(Field area, std::string_view text) override;
+    void SetResetVisible(bool visible) override;
+    std::int16_t AskYesNo(std::string_view message, std::string_view title) override;
+    void PumpEvents() override;
+
+protected:
+    // Closing during a run stops the run and closes the window once the run has returned.
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    void buildControls();
+    void bindEvents();
+    void adoptEdit(Field area);
+    void finishHandler();
+    void showFields();
+    void showField(Field field);
+
+    Pushtally m_logic{*this};
+    std::array<QWidget *, fieldCount> m_widgets{};
+    std::array<std::string, fieldCount> m_texts;
+    std::bitset<fieldCount> m_behind; // fields whose widget does not show m_texts yet
+    QPushButton *m_resetButton = nullptr;
+    QElapsedTimer m_sinceShown;
+    bool m_isShowing = false; // the window is writing its widgets, not the user
+    bool m_closeAfterRun = false;
+};

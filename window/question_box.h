@@ -1,0 +1,22 @@
+#pragma once
+
+#include <QMessageBox>
+
+// A Yes/No question that can only be left by answering it: Escape, the title bar's close button
+// and the window manager's close request do nothing. Yes is the default, and there is no icon.
+class QuestionBox : public QMessageBox
+{
+    Q_OBJECT
+public:
+    QuestionBox(const QString &message, const QString &title, QWidget *parent);
+
+    // Shows the box modally until it is answered; true for Yes.
+    bool askedYes();
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
+public slots:
+    void reject() override;
+};

@@ -1,0 +1,20 @@
+#include "switch_label.h"
+
+#include <QMouseEvent>
+
+void SwitchLabel::mousePressEvent(QMouseEvent *event)
+{
+    m_pressed = event->button() == Qt::LeftButton;
+    QLabel::mousePressEvent(event);
+}
+
+void SwitchLabel::mouseReleaseEvent(QMouseEvent *event)
+{
+    // A press that is dragged off the label before its release is no click.
+    const bool isClick = m_pressed && event->button() == Qt::LeftButton
+                         && rect().contains(event->position().toPoint());
+    m_pressed = false;
+    QLabel::mouseReleaseEvent(event);
+    if (isClick)
+        emit clicked();
+}
