@@ -31,21 +31,28 @@ void countDelay(volatile std::int32_t &counter, std::int32_t end, int spins)
     }
 }
 
+// The fastest of several short probes: a probe that the system interrupted only looks slower.
 double nanosecondsPerIteration(int spins)
 {
-    constexpr std::int32_t probeIterations = 100000;
-    volatile std::int32_t counter = 0;
-    const auto start = std::chrono::steady_clock::now();
-    countDelay(counter, probeIterations, spins);
-    const std::chrono::duration<double, std::nano> elapsed
-        = std::chrono::steady_clock::now() - start;
-    return elapsed.count() / probeIterations;
+    constexpr std::int32_t probeIterations = 20000;
+    double fastest = std::numeric_limits<double>::max();
+    for (int probe = 0; probe < 7; ++probe) {
+        volatile std::int32_t counter = 0;
+        const auto start = std::chrono::steady_clock::now();
+        countDelay(counter, probeIterations, spins);
+        const std::chrono::duration<double, std::nano> elapsed
+            = std::chrono::steady_clock::now() - start;
+        fastest = std::min(fastest, elapsed.count() / probeIterations);
+    }
+    return fastest;
 }
 
 int calibratedSpins()
 {
+    constexpr int probeSpins = 32;
     const double bare = nanosecondsPerIteration(0);
-    const double perSpin = std::max((nanosecondsPerIteration(16) - bare) / 16.0, 0.01);
+    const double perSpin
+        = std::max((nanosecondsPerIteration(probeSpins) - bare) / probeSpins, 0.01);
     return std::max(0,
                     static_cast<int>(std::lround((targetIterationNanoseconds - bare) / perSpin)));
 }
