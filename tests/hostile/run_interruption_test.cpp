@@ -1,0 +1,66 @@
+// A press of "Analyse" while a replay pumps events starts no second run: the run under way ends
+// as if nobody had pressed it.
+#include "analysis_fixture.h"
+#include "analysis_invariants.h"
+
+#include <gmock/gmock.h>
+
+namespace {
+
+std::vector<std::string> allFields(const HeadlessAnalysis &app)
+{
+    std::vector<std::string> fields;
+    for (int f = 0; f < fieldCount; ++f)
+        fields.push_back(app.text(static_cast<Field>(f)));
+    return fields;
+}
+
+} // namespace
+
+TEST(AnalysePressedDuringARun, IsIgnored)
+{
+    struct Case
+    {
+        const char *name;
+        std::string solution;
+        std::deque<bool> answers;
+        int pressAt;
+    };
+    const std::vector<Case> cases = {
+        {"at the first step", "RRdlldRR", {}, 1},      {"in the middle", "RRdlldRR", {}, 4},
+        {"at the solving step", "RRdlldRR", {}, 8},    {"before an error", "RRdl ldRR", {}, 4},
+        {"after a correction", "RRDlldRR", {true}, 3}, {"at every step", "RRdlldRR", {}, 0},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessAnalysis quiet;
+        quiet.view.scriptAnswers(c.answers);
+        quiet.analyse(crlfLines(levelE), c.solution);
+
+        HeadlessAnalysis pressed;
+        pressed.view.scriptAnswers(c.answers);
+        pressed.view.onPumpEvents([&] {
+            if (c.pressAt == 0 || pressed.view.pumpCount() == c.pressAt)
+                pressed.logic.btnAnalyse_Click();
+        });
+        pressed.analyse(crlfLines(levelE), c.solution);
+
+        EXPECT_EQ(allFields(pressed), allFields(quiet));
+        EXPECT_EQ(pressed.view.pumpCount(), quiet.view.pumpCount());
+        EXPECT_EQ(pressed.view.questions().size(), quiet.view.questions().size());
+        EXPECT_TRUE(pressed.logic.AnalysisIdle);
+
+        // After the run the next press analyses again, from the blanking on.
+        pressed.view.onPumpEvents({});
+        pressed.logic.btnAnalyse_Click();
+        EXPECT_GT(pressed.view.pumpCount(), quiet.view.pumpCount());
+        EXPECT_TRUE(pressed.logic.AnalysisIdle);
+
+        AnalysisCase run;
+        run.level = crlfLines(levelE);
+        run.solution = c.solution;
+        run.answers = c.answers;
+        run.analyseAt = std::max(c.pressAt, 1);
+        EXPECT_THAT(analysisViolations(run), testing::IsEmpty());
+    }
+}
