@@ -5,31 +5,6 @@
 
 #include <algorithm>
 
-namespace {
-
-// The symbol drawn for a square code; walls never change, so they are not drawn.
-char32_t drawnSymbol(std::int16_t code)
-{
-    switch (code) {
-    case Pushtally::floorCode:
-        return U' ';
-    case Pushtally::goalCode:
-        return U'.';
-    case Pushtally::boxCode:
-        return U'$';
-    case Pushtally::sokobanCode:
-        return U'@';
-    case Pushtally::boxOnGoalCode:
-        return U'*';
-    case Pushtally::sokobanOnGoalCode:
-        return U'+';
-    default:
-        return 0;
-    }
-}
-
-} // namespace
-
 void Pushtally::CopyMapToSolution()
 {
     const int lastRow = std::min<int>(Rows, gridSize - 1);
@@ -48,9 +23,11 @@ void Pushtally::ChangeLine(std::int16_t row, std::int16_t col)
     const auto column = static_cast<std::size_t>(col - 1);
     if (column >= line.size())
         return;
-    const char32_t symbol = drawnSymbol(Board(row, col));
-    if (symbol == 0)
+    // Walls never change, so they are never drawn; neither is a value that is no code.
+    const std::int16_t code = Board(row, col);
+    if (code == Square::wall || Square::symbolOf(code) == 0)
         return;
+    const char32_t symbol = Square::symbolOf(code);
     line[column] = symbol;
     if (m_boardTextRows >= row)
         m_boardText[m_boardLineStarts[static_cast<std::size_t>(row)] + column]

@@ -4,11 +4,59 @@
 #include <cstdint>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 // The board model's fixed stores: 51 rows and columns, the level in 1 to 50, row and column 0
 // unused. Every access is bound-checked: an index outside the store is a fault of the program,
 // never of the input, and must not touch memory beside it.
 inline constexpr int boardSize = 51;
+
+// Square codes: the ground (floor or goal) plus 3 for a box or 4 for the sokoban. The replay
+// moves boxes and the sokoban by adding and subtracting 3 and 4, so the numbering is fixed.
+namespace Square {
+inline constexpr std::int16_t floor = 0;
+inline constexpr std::int16_t wall = 1;
+inline constexpr std::int16_t goal = 2;
+inline constexpr std::int16_t box = 3;
+inline constexpr std::int16_t sokoban = 4;
+inline constexpr std::int16_t boxOnGoal = 5;
+inline constexpr std::int16_t sokobanOnGoal = 6;
+
+// The XSB symbol of each code, in the order of the codes.
+inline constexpr std::u32string_view symbols = U" #.$@*+";
+
+// The code of an XSB symbol; -1 for any other character.
+inline std::int16_t codeOf(char32_t symbol)
+{
+    const std::size_t code = symbols.find(symbol);
+    return code == std::u32string_view::npos ? std::int16_t{-1} : static_cast<std::int16_t>(code);
+}
+
+// The symbol of a code; 0 for a value that is no code.
+inline char32_t symbolOf(std::int16_t code)
+{
+    return code >= 0 && code < static_cast<int>(symbols.size())
+               ? symbols[static_cast<std::size_t>(code)]
+               : 0;
+}
+
+inline bool isFree(std::int16_t code)
+{
+    return code == floor || code == goal;
+}
+inline bool holdsBox(std::int16_t code)
+{
+    return code == box || code == boxOnGoal;
+}
+inline bool holdsSokoban(std::int16_t code)
+{
+    return code == sokoban || code == sokobanOnGoal;
+}
+inline bool isGoal(std::int16_t code)
+{
+    return code == goal || code == boxOnGoal || code == sokobanOnGoal;
+}
+} // namespace Square
 
 inline std::size_t checkedIndex(int index)
 {

@@ -64,43 +64,23 @@ void Pushtally::ReadGivenMap()
         }
         MapLines(Rows).push_back(character);
 
-        std::int16_t code = floorCode;
-        switch (character) {
-        case U'#':
-            code = wallCode;
-            break;
-        case U'.':
-            code = goalCode;
-            countUp(Goals);
-            break;
-        case U'$':
-            code = boxCode;
-            countUp(Boxes);
-            break;
-        case U'@':
-            code = sokobanCode;
-            countUp(Sokobans);
-            break;
-        case U'*':
-            code = boxOnGoalCode;
-            countUp(Boxes);
-            countUp(Goals);
-            countUp(BoxesOnGoal);
-            break;
-        case U'+':
-            code = sokobanOnGoalCode;
-            countUp(Goals);
-            countUp(Sokobans);
-            break;
-        case U' ':
-            break;
-        default:
+        const std::int16_t code = Square::codeOf(character);
+        if (code < 0) {
+            // Not an XSB symbol: it keeps its column, and its square stays floor.
             countUp(MapErrors);
-            break;
+            continue;
         }
+        if (Square::holdsBox(code))
+            countUp(Boxes);
+        if (Square::isGoal(code))
+            countUp(Goals);
+        if (Square::holdsSokoban(code))
+            countUp(Sokobans);
+        if (code == Square::boxOnGoal)
+            countUp(BoxesOnGoal);
         Board(Rows, col) = code;
         UsedBoard(Rows, col) = code;
-        if (code == sokobanCode || code == sokobanOnGoalCode) {
+        if (Square::holdsSokoban(code)) {
             MannRow = Rows;
             MannCol = narrow16(col);
             Visited(Rows, col) = 1;

@@ -23,15 +23,6 @@ class Pushtally
 public:
     static constexpr int gridSize = boardSize;
 
-    // Square codes: a ground (floor or goal) plus 3 for a box or 4 for the sokoban.
-    static constexpr std::int16_t floorCode = 0;
-    static constexpr std::int16_t wallCode = 1;
-    static constexpr std::int16_t goalCode = 2;
-    static constexpr std::int16_t boxCode = 3;
-    static constexpr std::int16_t sokobanCode = 4;
-    static constexpr std::int16_t boxOnGoalCode = 5;
-    static constexpr std::int16_t sokobanOnGoalCode = 6;
-
     // The two captions of lblLuRdOption; the window starts with the strict one.
     static constexpr const char *strictRuleCaption
         = "Solution in LuRd format, with only lowercase letters for moves and only uppercase "

@@ -56,16 +56,6 @@ bool stepFrom(char32_t letter, std::int16_t row, std::int16_t col, std::int16_t 
     return true;
 }
 
-bool isFree(std::int16_t code)
-{
-    return code == Pushtally::floorCode || code == Pushtally::goalCode;
-}
-
-bool holdsBox(std::int16_t code)
-{
-    return code == Pushtally::boxCode || code == Pushtally::boxOnGoalCode;
-}
-
 } // namespace
 
 bool Pushtally::isLevelSquare(std::int16_t row, std::int16_t col) const
@@ -80,7 +70,7 @@ bool Pushtally::isLevelSquare(std::int16_t row, std::int16_t col) const
 // open level never leaves the lines it shows.
 std::int16_t Pushtally::squareAhead(std::int16_t row, std::int16_t col) const
 {
-    return isLevelSquare(row, col) ? Board(row, col) : wallCode;
+    return isLevelSquare(row, col) ? Board(row, col) : Square::wall;
 }
 
 void Pushtally::SolutionControl()
@@ -132,9 +122,9 @@ Pushtally::StepEnd Pushtally::replayPosition()
         return errorStep();
 
     const std::int16_t ahead = squareAhead(NextRow, NextCol);
-    if (isFree(ahead))
+    if (Square::isFree(ahead))
         return replayMove();
-    if (holdsBox(ahead))
+    if (Square::holdsBox(ahead))
         return replayPush();
     return errorStep();
 }
@@ -158,7 +148,7 @@ Pushtally::StepEnd Pushtally::replayPush()
     BoxRow = NextRow;
     BoxCol = NextCol;
     stepFrom(MoveLetter.value(), BoxRow, BoxCol, BoxNextRow, BoxNextCol);
-    if (!isFree(squareAhead(BoxNextRow, BoxNextCol)))
+    if (!Square::isFree(squareAhead(BoxNextRow, BoxNextCol)))
         return errorStep();
     const bool caseFits = (LuRdOption == 1 && isUpperCase(MoveChar.value())) || LuRdOption == 0;
     if (!caseFits) {
@@ -168,13 +158,13 @@ Pushtally::StepEnd Pushtally::replayPush()
 
     auto &boxFrom = Board(BoxRow, BoxCol);
     auto &boxTo = Board(BoxNextRow, BoxNextCol);
-    if (boxFrom == boxOnGoalCode)
+    if (boxFrom == Square::boxOnGoal)
         --BoxesOnGoal;
-    if (boxTo == goalCode)
+    if (boxTo == Square::goal)
         ++BoxesOnGoal;
-    boxTo = narrow16(boxTo + boxCode);
+    boxTo = narrow16(boxTo + Square::box);
     ChangeLine(BoxNextRow, BoxNextCol);
-    boxFrom = narrow16(boxFrom - boxCode);
+    boxFrom = narrow16(boxFrom - Square::box);
 
     ++Pushes;
     if (PushMark == U' ') {
@@ -202,9 +192,9 @@ Pushtally::StepEnd Pushtally::finishStep()
     if (PushRun != 0 && (SolutionPos == length || BoxesOnGoal == Boxes))
         ++LinearPushes; // the replay ends with a run of pushes open
 
-    Board(NextRow, NextCol) = narrow16(Board(NextRow, NextCol) + sokobanCode);
+    Board(NextRow, NextCol) = narrow16(Board(NextRow, NextCol) + Square::sokoban);
     ChangeLine(NextRow, NextCol);
-    Board(MannRow, MannCol) = narrow16(Board(MannRow, MannCol) - sokobanCode);
+    Board(MannRow, MannCol) = narrow16(Board(MannRow, MannCol) - Square::sokoban);
     ChangeLine(MannRow, MannCol);
     ShowSolution();
     MannRow = NextRow;

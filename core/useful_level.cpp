@@ -6,30 +6,6 @@
 
 #include <algorithm>
 
-namespace {
-
-char32_t xsbSymbol(std::int16_t code)
-{
-    switch (code) {
-    case Pushtally::wallCode:
-        return U'#';
-    case Pushtally::goalCode:
-        return U'.';
-    case Pushtally::boxCode:
-        return U'$';
-    case Pushtally::sokobanCode:
-        return U'@';
-    case Pushtally::boxOnGoalCode:
-        return U'*';
-    case Pushtally::sokobanOnGoalCode:
-        return U'+';
-    default:
-        return U' ';
-    }
-}
-
-} // namespace
-
 // The level in its starting position with every square the solution never used turned into
 // wall, cut down to the used squares and a border one square wide.
 void Pushtally::ShowUsedMap()
@@ -39,7 +15,7 @@ void Pushtally::ShowUsedMap()
     for (int r = 1; r <= lastRow; ++r) {
         for (int c = 1; c <= lastCol; ++c) {
             if (Visited(r, c) == 0)
-                UsedBoard(r, c) = wallCode;
+                UsedBoard(r, c) = Square::wall;
         }
     }
 
@@ -66,14 +42,14 @@ void Pushtally::ShowUsedMap()
         line.clear();
         for (int c = UsedLeft; c <= UsedRight; ++c) {
             const std::int16_t code = UsedBoard(r, c);
-            MapChar = xsbSymbol(code);
-            if (code != wallCode)
+            MapChar = Square::symbolOf(code);
+            if (code != Square::wall)
                 ++UsedFields;
-            if (code == boxCode || code == boxOnGoalCode)
+            if (Square::holdsBox(code))
                 ++Boxes;
-            if (code == goalCode || code == boxOnGoalCode || code == sokobanOnGoalCode)
+            if (Square::isGoal(code))
                 ++Goals;
-            if (code == sokobanCode || code == sokobanOnGoalCode)
+            if (Square::holdsSokoban(code))
                 ++Sokobans;
             line.push_back(MapChar.value());
             showCount(Field::lblUsedBoxes, Boxes);
@@ -107,7 +83,7 @@ bool Pushtally::usedSquaresInsideBorder() const
 void Pushtally::scanUsedBounds()
 {
     const auto isOpen = [this](int r, int c) {
-        return UsedBoard(r, c) != wallCode;
+        return UsedBoard(r, c) != Square::wall;
     };
     const auto rowIsOpen = [&](int r) {
         for (int c = 1; c <= Width; ++c) {

@@ -41,10 +41,10 @@ TEST(LevelReader, LineBreaksOfEveryKindSeparateLinesOnce)
             expectRead(read(app.logic), {3, 5, 1, 1, 1, 0, 0});
             EXPECT_EQ(app.logic.MannRow, 2);
             EXPECT_EQ(app.logic.MannCol, 2);
-            EXPECT_EQ(app.logic.Board(2, 2), Pushtally::sokobanCode);
-            EXPECT_EQ(app.logic.Board(2, 3), Pushtally::boxCode);
-            EXPECT_EQ(app.logic.Board(2, 4), Pushtally::goalCode);
-            EXPECT_EQ(app.logic.UsedBoard(2, 3), Pushtally::boxCode);
+            EXPECT_EQ(app.logic.Board(2, 2), Square::sokoban);
+            EXPECT_EQ(app.logic.Board(2, 3), Square::box);
+            EXPECT_EQ(app.logic.Board(2, 4), Square::goal);
+            EXPECT_EQ(app.logic.UsedBoard(2, 3), Square::box);
             EXPECT_EQ(app.logic.Visited(2, 2), 1);
             EXPECT_EQ(app.logic.MapLines(2), U"#@$.#");
         }

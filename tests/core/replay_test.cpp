@@ -359,7 +359,7 @@ TEST(Replay, BoardTracksEveryStep)
     // Onto a goal the sokoban shows "+", leaving it "."; a box pushed onto a goal shows "*".
     EXPECT_EQ(boards[0], crlfLines({"#######", "#$ +$.#", "#######"}));
     EXPECT_EQ(boards[1], crlfLines({"#######", "#$ .@*#", "#######"}));
-    EXPECT_EQ(app.logic.Board(2, 5), Pushtally::sokobanCode);
-    EXPECT_EQ(app.logic.Board(2, 6), Pushtally::boxOnGoalCode);
+    EXPECT_EQ(app.logic.Board(2, 5), Square::sokoban);
+    EXPECT_EQ(app.logic.Board(2, 6), Square::boxOnGoal);
     EXPECT_EQ(app.logic.Visited(2, 6), 1);
 }
