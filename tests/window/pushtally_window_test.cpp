@@ -39,10 +39,11 @@ std::string lfLines(const std::vector<std::string> &lines)
 }
 
 // Runs an action at the first moment a condition holds while the test is blocked in a click:
-// inside the replay's event handling or inside a modal box's own event loop.
-void whenReady(std::function<bool()> isReady, std::function<void()> action)
+// inside the replay's event handling or inside a modal box's own event loop. The polling ends
+// with the window, should the moment never come.
+void whenReady(QWidget *window, std::function<bool()> isReady, std::function<void()> action)
 {
-    auto *poll = new QTimer;
+    auto *poll = new QTimer(window);
     poll->setInterval(1);
     QObject::connect(poll, &QTimer::timeout, poll, [poll, isReady, action] {
         if (!isReady())
@@ -71,25 +72,26 @@ struct SeenQuestion
     bool survivedClose = false;
 };
 
-void answerNextQuestion(bool yes, SeenQuestion &seen)
+void answerNextQuestion(QWidget *window, bool yes, SeenQuestion &seen)
 {
-    whenReady([] { return QApplication::activeModalWidget() != nullptr; },
-              [yes, &seen] {
-                  auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-                  if (!box)
-                      return;
-                  seen.message = box->text();
-                  seen.title = box->windowTitle();
-                  seen.hasIcon = box->icon() != QMessageBox::NoIcon;
-                  seen.yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
-                  seen.buttons = static_cast<int>(box->buttons().size());
-                  QTest::keyClick(box, Qt::Key_Escape);
-                  seen.survivedEscape = box->isVisible();
-                  box->close();
-                  seen.survivedClose = box->isVisible();
-                  QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No),
-                                    Qt::LeftButton);
-              });
+    whenReady(
+        window, [] { return QApplication::activeModalWidget() != nullptr; },
+        [yes, &seen] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            seen.message = box->text();
+            seen.title = box->windowTitle();
+            seen.hasIcon = box->icon() != QMessageBox::NoIcon;
+            seen.yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+            seen.buttons = static_cast<int>(box->buttons().size());
+            QTest::keyClick(box, Qt::Key_Escape);
+            seen.survivedEscape = box->isVisible();
+            box->close();
+            seen.survivedClose = box->isVisible();
+            QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No),
+                              Qt::LeftButton);
+        });
 }
 
 } // namespace
@@ -292,7 +294,7 @@ void PushtallyWindowTest::correctionQuestionIsAnswered()
     QFETCH(bool, yes);
     QFETCH(QString, solutionAfter);
     SeenQuestion seen;
-    answerNextQuestion(yes, seen);
+    answerNextQuestion(m_window.get(), yes, seen);
     m_headless->view.scriptAnswers({yes});
     analyse(lfLines(levelE), QStringLiteral("rRdlldRR"), QStringLiteral("0"));
 
@@ -311,11 +313,12 @@ void PushtallyWindowTest::correctionQuestionIsAnswered()
 void PushtallyWindowTest::resetDuringReplayEndsTheWait()
 {
     bool sawReset = false;
-    whenReady([this] { return isReplayUnderWay(*m_window); },
-              [this, &sawReset] {
-                  sawReset = true;
-                  QTest::mouseClick(control<QPushButton>(*m_window, "cmdSlowDown"), Qt::LeftButton);
-              });
+    whenReady(
+        m_window.get(), [this] { return isReplayUnderWay(*m_window); },
+        [this, &sawReset] {
+            sawReset = true;
+            QTest::mouseClick(control<QPushButton>(*m_window, "cmdSlowDown"), Qt::LeftButton);
+        });
     // The headless run gets the same press at the same point: after the first step.
     bool pressed = false;
     m_headless->view.onPumpEvents([this, &pressed] {
@@ -335,12 +338,13 @@ void PushtallyWindowTest::resetDuringReplayEndsTheWait()
 // and the run's results stand: edits during a run blank nothing.
 void PushtallyWindowTest::editDuringReplayIsKept()
 {
-    whenReady([this] { return isReplayUnderWay(*m_window); },
-              [this] {
-                  auto *area = control<QPlainTextEdit>(*m_window, "txtGivenMap");
-                  area->moveCursor(QTextCursor::End);
-                  QTest::keyClicks(area, QStringLiteral("; note"));
-              });
+    whenReady(
+        m_window.get(), [this] { return isReplayUnderWay(*m_window); },
+        [this] {
+            auto *area = control<QPlainTextEdit>(*m_window, "txtGivenMap");
+            area->moveCursor(QTextCursor::End);
+            QTest::keyClicks(area, QStringLiteral("; note"));
+        });
     analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), QStringLiteral("10"));
 
     const std::string edited = lfLines(levelE) + "; note";
@@ -382,11 +386,12 @@ void PushtallyWindowTest::firstEditAfterRunBlanksResults()
 void PushtallyWindowTest::closingDuringReplayEndsTheProgram()
 {
     bool keptOpenDuringRun = false;
-    whenReady([this] { return isReplayUnderWay(*m_window); },
-              [this, &keptOpenDuringRun] {
-                  m_window->close();
-                  keptOpenDuringRun = m_window->isVisible();
-              });
+    whenReady(
+        m_window.get(), [this] { return isReplayUnderWay(*m_window); },
+        [this, &keptOpenDuringRun] {
+            m_window->close();
+            keptOpenDuringRun = m_window->isVisible();
+        });
     QTimer::singleShot(0, this, [this] {
         analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), QStringLiteral("100"));
     });
