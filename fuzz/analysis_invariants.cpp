@@ -71,19 +71,19 @@ std::int16_t squareCode(char32_t symbol)
 {
     switch (symbol) {
     case U'#':
-        return Pushtally::wallCode;
+        return Square::wall;
     case U'.':
-        return Pushtally::goalCode;
+        return Square::goal;
     case U'$':
-        return Pushtally::boxCode;
+        return Square::box;
     case U'@':
-        return Pushtally::sokobanCode;
+        return Square::sokoban;
     case U'*':
-        return Pushtally::boxOnGoalCode;
+        return Square::boxOnGoal;
     case U'+':
-        return Pushtally::sokobanOnGoalCode;
+        return Square::sokobanOnGoal;
     default:
-        return Pushtally::floorCode;
+        return Square::floor;
     }
 }
 
@@ -95,7 +95,7 @@ char symbolOf(std::int16_t code)
 
 bool isXsb(char32_t c)
 {
-    return c == U' ' || squareCode(c) != Pushtally::floorCode;
+    return c == U' ' || squareCode(c) != Square::floor;
 }
 
 // What a read of the level must count, worked out from its lines alone.
@@ -150,11 +150,11 @@ LevelFigures levelFigures(const std::vector<std::u32string> &lines)
 std::int16_t levelCode(const std::vector<std::u32string> &lines, int row, int col)
 {
     if (row < 1 || col < 1 || static_cast<std::size_t>(row) > lines.size())
-        return Pushtally::floorCode;
+        return Square::floor;
     const std::u32string &line = lines[static_cast<std::size_t>(row - 1)];
     return static_cast<std::size_t>(col) <= line.size()
                ? squareCode(line[static_cast<std::size_t>(col - 1)])
-               : Pushtally::floorCode;
+               : Square::floor;
 }
 
 long number(const std::string &shown)
@@ -209,11 +209,10 @@ BoardCount countBoard(const Pushtally &logic, int lastRow = lastSquare, int last
     for (int r = 0; r <= lastRow; ++r) {
         for (int c = 0; c <= lastCol; ++c) {
             const std::int16_t code = logic.Board(r, c);
-            count.badCodes += code < 0 || code > Pushtally::sokobanOnGoalCode;
-            count.sokobans
-                += code == Pushtally::sokobanCode || code == Pushtally::sokobanOnGoalCode;
-            count.boxes += code == Pushtally::boxCode || code == Pushtally::boxOnGoalCode;
-            count.boxesOnGoal += code == Pushtally::boxOnGoalCode;
+            count.badCodes += code < 0 || code > Square::sokobanOnGoal;
+            count.sokobans += code == Square::sokoban || code == Square::sokobanOnGoal;
+            count.boxes += code == Square::box || code == Square::boxOnGoal;
+            count.boxesOnGoal += code == Square::boxOnGoal;
         }
     }
     return count;
@@ -228,7 +227,7 @@ void checkBoard(Violations &out, const Pushtally &logic, long boxesAtStart,
     const bool mannInGrid = logic.MannRow >= 0 && logic.MannRow <= lastSquare && logic.MannCol >= 0
                             && logic.MannCol <= lastSquare;
     const std::int16_t mannCode = mannInGrid ? logic.Board(logic.MannRow, logic.MannCol) : -1;
-    if (mannCode != Pushtally::sokobanCode && mannCode != Pushtally::sokobanOnGoalCode)
+    if (mannCode != Square::sokoban && mannCode != Square::sokobanOnGoal)
         fail(out, "no sokoban at (MannRow, MannCol) = (", logic.MannRow, ", ", logic.MannCol,
              "): code ", mannCode);
     expectEqual(out, "BoxesOnGoal against the boxes on goals of the board", logic.BoxesOnGoal,
@@ -594,8 +593,7 @@ std::vector<std::string> levelReadViolations(const Pushtally &logic, std::string
     for (int r = 0; r <= lastSquare; ++r) {
         for (int c = 0; c <= lastSquare; ++c) {
             const std::int16_t code = levelCode(lines, r, c);
-            const bool mann
-                = code == Pushtally::sokobanCode || code == Pushtally::sokobanOnGoalCode;
+            const bool mann = code == Square::sokoban || code == Square::sokobanOnGoal;
             if (logic.Board(r, c) != code || logic.UsedBoard(r, c) != code
                 || logic.Visited(r, c) != (mann ? 1 : 0))
                 fail(out, "square (", r, ", ", c, "): Board ", logic.Board(r, c), ", UsedBoard ",
