@@ -1,6 +1,8 @@
-# Runs pushtally-check --json on every pair of the shared data (DATA) and checks each verdict
+# Runs pushtally-check --json on the pairs of the shared data (DATA) and checks each verdict
 # against the pair's row of index.tsv: a solution within the replay's 32,766 letters solves its
-# level with every letter counted; a longer one ends "Valid" NO at position 32,767.
+# level with every letter counted; a longer one ends "Valid" NO at position 32,767. The pairs are
+# dealt round to SHARDS tests and this one takes those numbered SHARD (from 0): the longest
+# solutions cost minutes each under the sanitizers, more than one test should wait for.
 cmake_policy(VERSION 3.25)
 if(NOT EXISTS ${DATA}/index.tsv)
     message("SKIPPED: no shared data at ${DATA}")
@@ -17,8 +19,14 @@ list(POP_FRONT rows)
 
 set(faults "")
 set(checked 0)
+set(number -1)
 foreach(row IN LISTS rows)
     if(row STREQUAL "")
+        continue()
+    endif()
+    math(EXPR number "${number} + 1")
+    math(EXPR shard "${number} % ${SHARDS}")
+    if(NOT shard EQUAL SHARD)
         continue()
     endif()
     string(REPLACE "\t" ";" columns "${row}")
@@ -71,7 +79,7 @@ foreach(row IN LISTS rows)
 endforeach()
 
 if(checked EQUAL 0)
-    message(FATAL_ERROR "index.tsv in ${DATA} lists no pair")
+    message(FATAL_ERROR "index.tsv in ${DATA} lists no pair for shard ${SHARD} of ${SHARDS}")
 endif()
 if(faults)
     message(FATAL_ERROR "pairs with unexpected verdicts:\n${faults}")
