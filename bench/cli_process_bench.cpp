@@ -1,0 +1,184 @@
+#include "bench_input.h"
+#include "checker.h"
+#include "headless_analysis.h"
+
+#include <benchmark/benchmark.h>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char **environ;
+
+// The command-line checker against the analysis it wraps, on the same inputs: the analysis
+// alone in process, the whole checker in process (arguments, reading both files, analysis,
+// report), and the checker as its own process. The gap between the first and the last is what
+// start-up, file reading and reporting cost.
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct CheckInput
+{
+    std::string name;
+    fs::path levelFile;
+    fs::path solutionFile;
+    std::string level;
+    std::string solution;
+};
+
+std::string fileText(const fs::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+CheckInput inputFromFiles(std::string name, fs::path levelFile, fs::path solutionFile)
+{
+    std::string level = fileText(levelFile);
+    std::string solution = fileText(solutionFile);
+    return {std::move(name), std::move(levelFile), std::move(solutionFile), std::move(level),
+            std::move(solution)};
+}
+
+// The generated input, written as the shared data keeps its pairs.
+CheckInput longBenchInputFiles(const fs::path &folder)
+{
+    const BenchInput input = longBenchInput();
+    const fs::path levelFile = folder / "long.xsb";
+    const fs::path solutionFile = folder / "long.lurd";
+    std::ofstream(levelFile, std::ios::binary) << input.level;
+    std::ofstream(solutionFile, std::ios::binary) << input.solution << '\n';
+    return inputFromFiles("long_bench_input", levelFile, solutionFile);
+}
+
+// The shared pair with the most letters that the replay still goes through to the end.
+std::vector<CheckInput> longestSharedPair()
+{
+    const fs::path data = PUSHTALLY_SHARED_DATA;
+    std::ifstream index(data / "index.tsv");
+    std::string row;
+    std::getline(index, row); // the column names
+    std::string best;
+    long bestLetters = -1;
+    while (std::getline(index, row)) {
+        std::istringstream columns(row);
+        std::string name, rows, cols, boxes, letters;
+        for (std::string *column : {&name, &rows, &cols, &boxes, &letters})
+            std::getline(columns, *column, '\t');
+        const long count = std::strtol(letters.c_str(), nullptr, 10);
+        if (count <= benchSolutionLength && count > bestLetters) {
+            best = name;
+            bestLetters = count;
+        }
+    }
+    if (best.empty())
+        return {};
+    return {inputFromFiles("longest_shared_pair", data / "pairs" / (best + ".xsb"),
+                           data / "pairs" / (best + ".lurd"))};
+}
+
+void headlessAnalysis(benchmark::State &state, const CheckInput &input)
+{
+    for (auto _ : state) {
+        HeadlessAnalysis app;
+        app.analyse(input.level, input.solution);
+        benchmark::DoNotOptimize(app.text(Field::lblValidSolution));
+    }
+}
+
+void checkerInProcess(benchmark::State &state, const CheckInput &input)
+{
+    const std::string levelFile = input.levelFile.string();
+    const std::string solutionFile = input.solutionFile.string();
+    const char *argv[] = {"pushtally-check", levelFile.c_str(), solutionFile.c_str()};
+    std::istringstream in;
+    for (auto _ : state) {
+        std::ostringstream out;
+        std::ostringstream err;
+        const int status = runChecker(3, argv, in, out, err);
+        if (status != checkPassed) {
+            state.SkipWithError(("status " + std::to_string(status) + ": " + err.str()).c_str());
+            return;
+        }
+        benchmark::DoNotOptimize(out.str());
+    }
+}
+
+void checkerProcess(benchmark::State &state, const CheckInput &input)
+{
+    const std::string levelFile = input.levelFile.string();
+    const std::string solutionFile = input.solutionFile.string();
+    char *argv[] = {const_cast<char *>(PUSHTALLY_CHECK), const_cast<char *>(levelFile.c_str()),
+                    const_cast<char *>(solutionFile.c_str()), nullptr};
+    // The report goes where a script would drop it, so that only the checker's own work counts.
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    // Wall time suffers from whatever else the machine runs; the child's own CPU time is the
+    // figure to hold against the in-process CPU time.
+    double childCpuSeconds = 0;
+    for (auto _ : state) {
+        pid_t child = 0;
+        int status = 0;
+        rusage usage{};
+        if (posix_spawn(&child, PUSHTALLY_CHECK, &actions, nullptr, argv, environ) != 0
+            || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
+            || WEXITSTATUS(status) != checkPassed) {
+            state.SkipWithError("pushtally-check did not pass");
+            break;
+        }
+        for (const timeval &time : {usage.ru_utime, usage.ru_stime})
+            childCpuSeconds += static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+    }
+    state.counters["child_cpu_ms"]
+        = benchmark::Counter(childCpuSeconds * 1000, benchmark::Counter::kAvgIterations);
+    posix_spawn_file_actions_destroy(&actions);
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    const fs::path folder
+        = fs::temp_directory_path() / ("pushtally-cli-bench-" + std::to_string(getpid()));
+    fs::create_directories(folder);
+    std::vector<CheckInput> inputs = longestSharedPair();
+    inputs.push_back(longBenchInputFiles(folder));
+
+    for (const CheckInput &input : inputs) {
+        benchmark::RegisterBenchmark(
+            ("headless_analysis/" + input.name).c_str(),
+            [&input](benchmark::State &state) { headlessAnalysis(state, input); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("checker_in_process/" + input.name).c_str(),
+            [&input](benchmark::State &state) { checkerInProcess(state, input); })
+            ->Unit(benchmark::kMillisecond);
+        benchmark::RegisterBenchmark(
+            ("checker_process/" + input.name).c_str(),
+            [&input](benchmark::State &state) { checkerProcess(state, input); })
+            ->Unit(benchmark::kMillisecond)
+            ->UseRealTime();
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    fs::remove_all(folder);
+    return 0;
+}
