@@ -275,6 +275,13 @@ public:
     {
         for (const std::u32string &line : m_lines)
             m_width = std::max(m_width, static_cast<int>(line.size()));
+        const int rows = std::min<int>(static_cast<int>(m_lines.size()), lastSquare);
+        for (int r = 1; r <= rows; ++r) {
+            for (int c = 1; c <= lastSquare; ++c)
+                m_boxes[r][c] = Square::holdsBox(levelCode(m_lines, r, c));
+        }
+        const LevelFigures level = levelFigures(m_lines);
+        m_used[level.mannRow][level.mannCol] = level.mannRow != 0;
     }
 
     RunRecord record()
@@ -309,9 +316,10 @@ private:
             fail(m_out, "step ", m_steps, ": AnalysisIdle during a replay");
         // Between steps only the level's squares and the border around them are counted: a step
         // reaches no further, and the end of the run counts the whole grid.
-        checkBoard(m_out, logic, number(shown(Field::lblBoxes)),
-                   std::min<int>(static_cast<int>(m_lines.size()) + 1, lastSquare),
-                   std::min<int>(m_width + 1, lastSquare));
+        const int lastRow = std::min<int>(static_cast<int>(m_lines.size()) + 1, lastSquare);
+        const int lastCol = std::min<int>(m_width + 1, lastSquare);
+        checkBoard(m_out, logic, number(shown(Field::lblBoxes)), lastRow, lastCol);
+        recordUsedSquares(lastRow, lastCol);
         checkBoardText(m_out, logic, m_lines, shown(Field::txtSolutionControl), m_buffer);
 
         const std::string_view solution = logic.Solution;
@@ -336,6 +344,49 @@ private:
         m_lastPosition = logic.SolutionPos;
         m_solvedAtLastStep = logic.BoxesOnGoal == logic.Boxes;
         act();
+    }
+
+    // The squares that the solution uses, seen from outside: every square the sokoban stands on
+    // after a step and every square a box has newly come to.
+    void recordUsedSquares(int lastRow, int lastCol)
+    {
+        const Pushtally &logic = m_logic;
+        if (logic.MannRow >= 0 && logic.MannRow <= lastSquare && logic.MannCol >= 0
+            && logic.MannCol <= lastSquare)
+            m_used[logic.MannRow][logic.MannCol] = true;
+        for (int r = 0; r <= lastRow; ++r) {
+            for (int c = 0; c <= lastCol; ++c) {
+                const bool box = Square::holdsBox(logic.Board(r, c));
+                if (box && !m_boxes[r][c])
+                    m_used[r][c] = true;
+                m_boxes[r][c] = box;
+            }
+        }
+    }
+
+    // The level at its start with every unused square a wall, cut to the used squares and a
+    // border of one square, kept inside the level.
+    std::string expectedUsefulLevel() const
+    {
+        int top = lastSquare, bottom = 0, left = lastSquare, right = 0;
+        for (int r = 0; r <= lastSquare; ++r) {
+            for (int c = 0; c <= lastSquare; ++c) {
+                if (!m_used[r][c])
+                    continue;
+                top = std::min(top, r);
+                bottom = std::max(bottom, r);
+                left = std::min(left, c);
+                right = std::max(right, c);
+            }
+        }
+        const LevelFigures level = levelFigures(m_lines);
+        std::string text;
+        for (int r = std::max(top - 1, 1); r <= std::min<int>(bottom + 1, level.rows); ++r) {
+            for (int c = std::max(left - 1, 1); c <= std::min<int>(right + 1, level.width); ++c)
+                text += m_used[r][c] ? symbolOf(levelCode(m_lines, r, c)) : '#';
+            text += "\r\n";
+        }
+        return text;
     }
 
     // The user's clicks between two steps.
@@ -460,6 +511,8 @@ private:
             return record.fields[static_cast<std::size_t>(f)];
         };
         const std::string &text = field(Field::txtUsedMap);
+        expectText(m_out, "txtUsedMap against the squares the replay used", text,
+                   expectedUsefulLevel());
         std::vector<std::string> lines;
         for (std::size_t start = 0; start < text.size();) {
             const std::size_t end = text.find("\r\n", start);
@@ -517,6 +570,10 @@ private:
     const std::string m_solution;
     const long m_length;
     int m_width = 0;
+
+    using SquareSet = std::array<std::array<bool, Pushtally::gridSize>, Pushtally::gridSize>;
+    SquareSet m_used{};
+    SquareSet m_boxes{}; // where the boxes stood after the last step
 
     int m_steps = 0;
     std::string m_buffer;
