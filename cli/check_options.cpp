@@ -18,13 +18,11 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
         = app.add_option("--answers", options.answers,
                          "Answer the correction questions in order: y Yes, n No; No once used up")
               ->type_name("SEQ")
-              ->check(
-                  [](const std::string &sequence) {
-                      return sequence.find_first_not_of("yn") == std::string::npos
-                                 ? std::string()
-                                 : "answers are the letters y and n, not '" + sequence + "'";
-                  },
-                  "y and n");
+              ->check([](const std::string &sequence) {
+                  return sequence.find_first_not_of("yn") == std::string::npos
+                             ? std::string()
+                             : "answers are the letters y and n, not '" + sequence + "'";
+              });
     app.add_flag("--correct", options.correctAll, "Answer Yes to every correction question")
         ->excludes(answers);
     app.add_flag("--json", options.json, "Report as one JSON object");
