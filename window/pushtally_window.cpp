@@ -214,11 +214,16 @@ void PushtallyWindow::adoptEdit(Field area)
         return;
     m_texts[indexOf(area)] = widgetText(m_widgets[indexOf(area)]).toStdString();
     m_behind.reset(indexOf(area));
+    runChangeHandler(area);
+    finishHandler();
+}
+
+void PushtallyWindow::runChangeHandler(Field area)
+{
     if (area == Field::txtGivenMap)
         m_logic.txtGivenMap_Change();
     else if (area == Field::txtSolution)
         m_logic.txtSolution_Change();
-    finishHandler();
 }
 
 void PushtallyWindow::finishHandler()
@@ -239,7 +244,6 @@ void PushtallyWindow::showFields()
     }
     m_behind.reset();
     m_isShowing = false;
-    m_sinceShown.start();
 }
 
 void PushtallyWindow::showField(Field field)
@@ -270,10 +274,7 @@ void PushtallyWindow::SetText(Field area, std::string_view text)
     // Assigning keeps the stored string's capacity: no allocation per replayed step.
     m_texts[indexOf(area)].assign(text);
     m_behind.set(indexOf(area));
-    if (area == Field::txtGivenMap)
-        m_logic.txtGivenMap_Change();
-    else if (area == Field::txtSolution)
-        m_logic.txtSolution_Change();
+    runChangeHandler(area);
 }
 
 void PushtallyWindow::SetResetVisible(bool visible)
@@ -296,7 +297,8 @@ void PushtallyWindow::PumpEvents()
     QCoreApplication::processEvents();
     // The widgets paint inside processEvents, and laying out a long wrapped text there takes
     // milliseconds; counting the frame from the end of the painting keeps the replay's own work
-    // at least a frame's time between two pictures.
+    // at least a frame's time between two pictures. Only the replay's pictures count, so that
+    // its first step is shown however shortly before it the user typed.
     if (isFrameDue)
         m_sinceShown.start();
 }

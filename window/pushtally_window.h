@@ -43,6 +43,8 @@ private:
     void buildControls();
     void bindEvents();
     void adoptEdit(Field area);
+    // Only the two input areas have a change handler.
+    void runChangeHandler(Field area);
     void finishHandler();
     void showFields();
     void showField(Field field);
@@ -52,7 +54,7 @@ private:
     std::array<std::string, fieldCount> m_texts;
     std::bitset<fieldCount> m_behind; // fields whose widget does not show m_texts yet
     QPushButton *m_resetButton = nullptr;
-    QElapsedTimer m_sinceShown;
-    bool m_isShowing = false; // the window is writing its widgets, not the user
+    QElapsedTimer m_sinceShown; // since the replay last painted its fields
+    bool m_isShowing = false;   // the window is writing its widgets, not the user
     bool m_closeAfterRun = false;
 };

@@ -94,6 +94,26 @@ void answerNextQuestion(QWidget *window, bool yes, SeenQuestion &seen)
         });
 }
 
+// Records the text of a label each time it is painted.
+struct PaintedTexts : QObject
+{
+    explicit PaintedTexts(QLabel *label)
+        : m_label(label)
+    {
+        label->installEventFilter(this);
+    }
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (watched == m_label && event->type() == QEvent::Paint)
+            texts << m_label->text();
+        return false;
+    }
+    QStringList texts;
+
+private:
+    QLabel *m_label;
+};
+
 } // namespace
 
 class PushtallyWindowTest : public QObject
@@ -114,6 +134,7 @@ private slots:
     void analysisFromTheKeyboardAndMouse();
     void correctionQuestionIsAnswered_data();
     void correctionQuestionIsAnswered();
+    void slowReplayShowsEveryStep();
     void resetDuringReplayEndsTheWait();
     void editDuringReplayIsKept();
     void firstEditAfterRunBlanksResults_data();
@@ -308,6 +329,17 @@ void PushtallyWindowTest::correctionQuestionIsAnswered()
     QCOMPARE(m_headless->view.questions().size(), std::size_t{1});
     QCOMPARE(shownText(*m_window, Field::txtSolution), solutionAfter);
     QCOMPARE(fieldsDiffering(*m_window, *m_headless), QStringList());
+}
+
+// At a factor whose wait outlasts a frame, the move counter is painted with every count.
+void PushtallyWindowTest::slowReplayShowsEveryStep()
+{
+    QLabel *moves = control<QLabel>(*m_window, "lblMoves");
+    PaintedTexts painted(moves);
+    analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), QStringLiteral("40"));
+    for (int step = 1; step <= 8; ++step)
+        QVERIFY2(painted.texts.contains(QString::number(step)),
+                 qPrintable(painted.texts.join(' ')));
 }
 
 void PushtallyWindowTest::resetDuringReplayEndsTheWait()
