@@ -64,3 +64,43 @@ TEST(AnalysePressedDuringARun, IsIgnored)
         EXPECT_THAT(analysisViolations(run), testing::IsEmpty());
     }
 }
+
+// A paste into the level or the solution while the replay pumps events blanks nothing: the run
+// goes on with the texts it read, and only the first edit after the run blanks its results.
+TEST(PasteDuringARun, ChangesNothingUntilTheRunEnds)
+{
+    const std::string paste(10 * 1024 * 1024, '#');
+    struct Case
+    {
+        const char *name;
+        Field area;
+        int pasteAt;
+    };
+    const std::vector<Case> cases = {
+        {"level at the first step", Field::txtGivenMap, 1},
+        {"level at the solving step", Field::txtGivenMap, 8},
+        {"solution in the middle", Field::txtSolution, 4},
+    };
+    HeadlessAnalysis quiet;
+    quiet.analyse(crlfLines(levelE), "RRdlldRR");
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessAnalysis pasted;
+        pasted.view.onPumpEvents([&] {
+            if (pasted.view.pumpCount() == c.pasteAt)
+                pasted.view.SetText(c.area, paste);
+        });
+        pasted.analyse(crlfLines(levelE), "RRdlldRR");
+
+        std::vector<std::string> expected = allFields(quiet);
+        if (c.area == Field::txtGivenMap)
+            expected[static_cast<std::size_t>(Field::txtGivenMap)] = paste;
+        EXPECT_EQ(allFields(pasted), expected);
+        EXPECT_EQ(pasted.view.pumpCount(), 8);
+
+        pasted.view.onPumpEvents({});
+        pasted.view.SetText(Field::txtGivenMap, crlfLines(levelE));
+        EXPECT_EQ(pasted.text(Field::lblMoves), "");
+        EXPECT_EQ(pasted.text(Field::txtSolutionControl), "");
+    }
+}
