@@ -393,8 +393,10 @@ private:
     void act()
     {
         Pushtally &logic = m_logic;
-        if (logic.SlowDown > m_run.longestDelay || m_steps == m_run.resetAt)
+        if (logic.SlowDown > m_run.longestDelay || m_steps == m_run.resetAt) {
             logic.cmdSlowDown_Click();
+            m_resetPressed = true;
+        }
         if (m_steps == m_run.switchRuleAt)
             logic.lblLuRdOption_Click();
         if (m_steps == m_run.analyseAt) {
@@ -434,6 +436,8 @@ private:
             expectText(m_out, "txtSolution of an invalid level", field(Field::txtSolution),
                        m_run.solution);
             expectEqual(m_out, "steps replayed on an invalid level", m_steps, 0);
+            expectText(m_out, "txtSlowDown of an invalid level", field(Field::txtSlowDown),
+                       m_run.slowDown);
             return;
         }
         checkReplayEnd(record, level);
@@ -447,6 +451,12 @@ private:
         };
         checkBoard(m_out, logic, level.boxes);
         checkBoardText(m_out, logic, m_lines, field(Field::txtSolutionControl), m_buffer);
+
+        // The replay writes the factor back clamped, and "Reset to 0" puts 0 in its place.
+        const std::int32_t factor = std::clamp(roundToInt32(numericValue(m_run.slowDown)), 0, 100);
+        expectText(m_out, "txtSlowDown", field(Field::txtSlowDown),
+                   m_resetPressed ? "0" : std::to_string(factor));
+        expectEqual(m_out, "SlowDown", logic.SlowDown, m_resetPressed ? 0 : factor * 100000);
 
         const bool endedOnError
             = m_length > 0 && (m_steps == 0 || (!m_solvedAtLastStep && m_lastPosition != m_length));
@@ -580,6 +590,7 @@ private:
     std::string m_lastSplit;
     long m_lastPosition = 0;
     bool m_solvedAtLastStep = false;
+    bool m_resetPressed = false;
 };
 
 void compareRuns(Violations &out, std::string_view which, const RunRecord &first,
