@@ -1,8 +1,8 @@
 # Runs pushtally-check --json on the pairs of the shared data (DATA) and checks each verdict
 # against the pair's row of index.tsv: a solution within the replay's 32,766 letters solves its
 # level with every letter counted; a longer one ends "Valid" NO at position 32,767. The pairs are
-# dealt round to SHARDS tests and this one takes those numbered SHARD (from 0): the longest
-# solutions cost minutes each under the sanitizers, more than one test should wait for.
+# dealt round to SHARDS tests and this one takes those numbered SHARD (from 0), so that the
+# sweep, minutes long under the sanitizers, runs side by side with ctest -j.
 cmake_policy(VERSION 3.25)
 if(NOT EXISTS ${DATA}/index.tsv)
     message("SKIPPED: no shared data at ${DATA}")
