@@ -399,6 +399,10 @@ private:
         }
         if (m_steps == m_run.switchRuleAt)
             logic.lblLuRdOption_Click();
+        if (m_steps == m_run.stopAt) {
+            logic.requestStop();
+            m_stoppedAt = m_steps;
+        }
         if (m_steps == m_run.analyseAt) {
             const int pumps = m_app.view.pumpCount();
             const std::string moves = shown(Field::lblMoves);
@@ -458,8 +462,13 @@ private:
                    m_resetPressed ? "0" : std::to_string(factor));
         expectEqual(m_out, "SlowDown", logic.SlowDown, m_resetPressed ? 0 : factor * 100000);
 
+        // A stopped replay ends as one whose text has run out.
         const bool endedOnError
-            = m_length > 0 && (m_steps == 0 || (!m_solvedAtLastStep && m_lastPosition != m_length));
+            = m_length > 0
+              && (m_steps == 0
+                  || (!m_solvedAtLastStep && m_lastPosition != m_length && m_stoppedAt != m_steps));
+        if (m_stoppedAt != 0 && m_stoppedAt != m_steps)
+            fail(m_out, "stop requested at step ", m_stoppedAt, ", replay ended at ", m_steps);
         long yes = 0;
         for (const std::string &question : record.questions)
             yes += question.back() == 'Y';
@@ -591,6 +600,7 @@ private:
     long m_lastPosition = 0;
     bool m_solvedAtLastStep = false;
     bool m_resetPressed = false;
+    int m_stoppedAt = 0;
 };
 
 void compareRuns(Violations &out, std::string_view which, const RunRecord &first,
