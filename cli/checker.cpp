@@ -13,12 +13,8 @@
 
 namespace {
 
-std::deque<bool> scriptedAnswers(const CheckOptions &options, std::string_view solution)
+std::deque<bool> scriptedAnswers(const CheckOptions &options)
 {
-    // A corrected letter always replays, so no position is asked about twice: one Yes per
-    // character covers every question the replay can ask.
-    if (options.correctAll)
-        return std::deque<bool>(characterStarts(solution).size(), true);
     std::deque<bool> answers;
     for (char letter : options.answers)
         answers.push_back(letter == 'y');
@@ -47,7 +43,7 @@ int runChecker(int argc, const char *const *argv, std::istream &in, std::ostream
     }
 
     HeadlessAnalysis analysis;
-    analysis.view.scriptAnswers(scriptedAnswers(options, solution));
+    analysis.view.scriptAnswers(scriptedAnswers(options), options.correctAll);
     analysis.analyse(std::move(level), std::move(solution), options.freeRule);
 
     if (options.json)

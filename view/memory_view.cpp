@@ -40,9 +40,11 @@ void MemoryView::SetResetVisible(bool visible)
 
 std::int16_t MemoryView::AskYesNo(std::string_view message, std::string_view title)
 {
-    const bool yes = !m_answers.empty() && m_answers.front();
-    if (!m_answers.empty())
+    bool yes = m_answerWhenScriptEnds;
+    if (!m_answers.empty()) {
+        yes = m_answers.front();
         m_answers.pop_front();
+    }
     m_questions.push_back({std::string(message), std::string(title), yes});
     return yes ? answerYes : answerNo;
 }

@@ -40,8 +40,13 @@ public:
     const std::string &text(Field field) const;
     bool isResetVisible() const { return m_resetVisible; }
 
-    // Answers for the coming questions, in order; once they run out every answer is No.
-    void scriptAnswers(std::deque<bool> answers) { m_answers = std::move(answers); }
+    // Answers for the coming questions, in order; once they run out every answer is
+    // answerWhenScriptEnds (No unless told otherwise).
+    void scriptAnswers(std::deque<bool> answers, bool answerWhenScriptEnds = false)
+    {
+        m_answers = std::move(answers);
+        m_answerWhenScriptEnds = answerWhenScriptEnds;
+    }
     const std::vector<Question> &questions() const { return m_questions; }
 
     // Runs inside every PumpEvents, as the user's actions between two replayed steps would.
@@ -52,6 +57,7 @@ private:
     std::array<std::string, fieldCount> m_texts;
     bool m_resetVisible = false;
     std::deque<bool> m_answers;
+    bool m_answerWhenScriptEnds = false;
     std::vector<Question> m_questions;
     std::function<void()> m_onPump;
     int m_pumpCount = 0;

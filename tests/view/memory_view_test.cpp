@@ -29,4 +29,9 @@ TEST(MemoryView, AnswersFromTheScriptThenNo)
     ASSERT_EQ(view.questions().size(), 5u);
     EXPECT_EQ(view.questions()[0].message, "message");
     EXPECT_EQ(view.questions()[0].title, "title");
+
+    view.scriptAnswers({false}, true);
+    EXPECT_EQ(view.AskYesNo("m", "t"), answerNo);
+    EXPECT_EQ(view.AskYesNo("m", "t"), answerYes);
+    EXPECT_EQ(view.AskYesNo("m", "t"), answerYes);
 }
