@@ -2,6 +2,9 @@
 
 #include <array>
 #include <cstddef>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
 #include <stdexcept>
 #include <vector>
 
@@ -249,4 +252,37 @@ BenchInput longBenchInput()
         throw std::logic_error("bench input solution has the wrong length");
     input.solution = room.letters();
     return input;
+}
+
+std::optional<SharedPairFiles> longestSharedPair(const std::filesystem::path &sharedData)
+{
+    // The index names each pair in its first column and counts its letters in its fifth.
+    std::ifstream index(sharedData / "index.tsv");
+    std::string row;
+    std::getline(index, row); // the column names
+    std::string best;
+    long bestLetters = -1;
+    while (std::getline(index, row)) {
+        std::istringstream columns(row);
+        std::string column[5];
+        for (std::string &value : column)
+            std::getline(columns, value, '\t');
+        const long letters = std::strtol(column[4].c_str(), nullptr, 10);
+        if (letters <= benchSolutionLength && letters > bestLetters) {
+            best = column[0];
+            bestLetters = letters;
+        }
+    }
+    if (best.empty())
+        return std::nullopt;
+    const std::filesystem::path stem = sharedData / "pairs" / best;
+    return SharedPairFiles{best, stem.string() + ".xsb", stem.string() + ".lurd"};
+}
+
+std::string readWholeFile(const std::filesystem::path &path)
+{
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include <filesystem>
+#include <optional>
 #include <string>
 
 // The longest input an analysis accepts, for benchmarks: a valid level of 50 lines of 50
@@ -18,3 +20,18 @@ inline constexpr int benchSolutionLength = 32766;
 
 // The same input on every call.
 BenchInput longBenchInput();
+
+// A pair of the shared data beside the project: its name (source folder / file stem) and files.
+struct SharedPairFiles
+{
+    std::string name;
+    std::filesystem::path level;
+    std::filesystem::path solution;
+};
+
+// The shared pair with the longest solution that the replay goes through to its end, at most
+// benchSolutionLength letters; nothing when the shared data is not there.
+std::optional<SharedPairFiles> longestSharedPair(const std::filesystem::path &sharedData);
+
+// A file's bytes as they are; empty when it cannot be read.
+std::string readWholeFile(const std::filesystem::path &path);

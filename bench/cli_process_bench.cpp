@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -37,18 +36,10 @@ struct CheckInput
     std::string solution;
 };
 
-std::string fileText(const fs::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
 CheckInput inputFromFiles(std::string name, fs::path levelFile, fs::path solutionFile)
 {
-    std::string level = fileText(levelFile);
-    std::string solution = fileText(solutionFile);
+    std::string level = readWholeFile(levelFile);
+    std::string solution = readWholeFile(solutionFile);
     return {std::move(name), std::move(levelFile), std::move(solutionFile), std::move(level),
             std::move(solution)};
 }
@@ -65,29 +56,12 @@ CheckInput longBenchInputFiles(const fs::path &folder)
 }
 
 // The shared pair with the most letters that the replay still goes through to the end.
-std::vector<CheckInput> longestSharedPair()
+std::vector<CheckInput> longestSharedPairInput()
 {
-    const fs::path data = PUSHTALLY_SHARED_DATA;
-    std::ifstream index(data / "index.tsv");
-    std::string row;
-    std::getline(index, row); // the column names
-    std::string best;
-    long bestLetters = -1;
-    while (std::getline(index, row)) {
-        std::istringstream columns(row);
-        std::string name, rows, cols, boxes, letters;
-        for (std::string *column : {&name, &rows, &cols, &boxes, &letters})
-            std::getline(columns, *column, '\t');
-        const long count = std::strtol(letters.c_str(), nullptr, 10);
-        if (count <= benchSolutionLength && count > bestLetters) {
-            best = name;
-            bestLetters = count;
-        }
-    }
-    if (best.empty())
+    const std::optional<SharedPairFiles> pair = longestSharedPair(PUSHTALLY_SHARED_DATA);
+    if (!pair)
         return {};
-    return {inputFromFiles("longest_shared_pair", data / "pairs" / (best + ".xsb"),
-                           data / "pairs" / (best + ".lurd"))};
+    return {inputFromFiles("longest_shared_pair", pair->level, pair->solution)};
 }
 
 void headlessAnalysis(benchmark::State &state, const CheckInput &input)
@@ -159,7 +133,7 @@ int main(int argc, char **argv)
     const fs::path folder
         = fs::temp_directory_path() / ("pushtally-cli-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
-    std::vector<CheckInput> inputs = longestSharedPair();
+    std::vector<CheckInput> inputs = longestSharedPairInput();
     inputs.push_back(longBenchInputFiles(folder));
 
     for (const CheckInput &input : inputs) {

@@ -9,9 +9,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -27,41 +25,6 @@ struct Input
     std::string level;
     std::string solution;
 };
-
-std::string readFile(const std::filesystem::path &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
-
-// The pair with the longest solution that the replay counts to its end; the index gives each
-// pair's name in its first column and its number of letters in its fifth.
-std::optional<Input> longestSharedPair()
-{
-    const std::filesystem::path data = PUSHTALLY_SHARED_DATA;
-    std::ifstream index(data / "index.tsv");
-    std::string row;
-    std::getline(index, row);
-    std::string best;
-    long bestLetters = -1;
-    while (std::getline(index, row)) {
-        std::istringstream columns(row);
-        std::string column[5];
-        for (std::string &value : column)
-            std::getline(columns, value, '\t');
-        const long letters = std::strtol(column[4].c_str(), nullptr, 10);
-        if (letters <= benchSolutionLength && letters > bestLetters) {
-            best = column[0];
-            bestLetters = letters;
-        }
-    }
-    if (best.empty())
-        return std::nullopt;
-    return Input{best, readFile(data / "pairs" / (best + ".xsb")),
-                 readFile(data / "pairs" / (best + ".lurd"))};
-}
 
 double median(std::vector<double> values)
 {
@@ -130,8 +93,8 @@ int main(int argc, char *argv[])
 
     const BenchInput generated = longBenchInput();
     report({"generated 50x50 level", generated.level, generated.solution}, runs);
-    if (const std::optional<Input> pair = longestSharedPair())
-        report(*pair, runs);
+    if (const std::optional<SharedPairFiles> pair = longestSharedPair(PUSHTALLY_SHARED_DATA))
+        report({pair->name, readWholeFile(pair->level), readWholeFile(pair->solution)}, runs);
     else
         std::printf("no shared data at %s\n", PUSHTALLY_SHARED_DATA);
     return 0;
