@@ -1,18 +1,7 @@
 #include "analysis_fixture.h"
+#include "result_fields.h"
 
 namespace {
-
-const Field resultFields[] = {
-    Field::lblHeight,          Field::lblWidth,         Field::lblBoxes,
-    Field::lblGoals,           Field::lblMann,          Field::lblErrors,
-    Field::lblValidMap,        Field::lblSolErrors,     Field::lblCorrections,
-    Field::lblUnusedMoves,     Field::lblValidSolution, Field::lblBoxesOnGoal,
-    Field::lblSolved,          Field::lblMoves,         Field::lblPushes,
-    Field::lblInLine,          Field::lblChanges,       Field::lblSteps,
-    Field::lblUsedHeight,      Field::lblUsedWidth,     Field::lblUsedBoxes,
-    Field::lblUsedGoals,       Field::lblUsedMann,      Field::lblUsedFields,
-    Field::txtSolutionControl, Field::txtUsedMap,
-};
 
 int blankResults(const HeadlessAnalysis &app)
 {

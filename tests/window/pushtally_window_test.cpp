@@ -1,5 +1,6 @@
 #include "levels.h"
 #include "pushtally_window.h"
+#include "result_fields.h"
 #include "window_driver.h"
 
 #include <QFontInfo>
@@ -16,19 +17,6 @@
 namespace {
 
 using F = Field;
-
-// What the first edit after a run blanks.
-constexpr Field resultFields[] = {
-    F::lblHeight,          F::lblWidth,         F::lblBoxes,
-    F::lblGoals,           F::lblMann,          F::lblErrors,
-    F::lblValidMap,        F::lblSolErrors,     F::lblCorrections,
-    F::lblUnusedMoves,     F::lblValidSolution, F::lblBoxesOnGoal,
-    F::lblSolved,          F::lblMoves,         F::lblPushes,
-    F::lblInLine,          F::lblChanges,       F::lblSteps,
-    F::lblUsedHeight,      F::lblUsedWidth,     F::lblUsedBoxes,
-    F::lblUsedGoals,       F::lblUsedMann,      F::lblUsedFields,
-    F::txtSolutionControl, F::txtUsedMap,
-};
 
 std::string lfLines(const std::vector<std::string> &lines)
 {
