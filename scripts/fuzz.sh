@@ -60,11 +60,11 @@ for target in "${targets[@]}"; do
     if "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=60 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
         "$corpus/$target" "fuzz/seeds/$target" >"$log" 2>&1; then
-        grep -E '^#[0-9]+ +DONE|^stat::number_of_executed_units' "$log" || tail -n 3 "$log"
+        grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units' "$log" || tail -n 3 "$log"
     else
         status=1
         echo "FAILED: $target; the end of its log ($log):"
-        grep -v -E '^#[0-9]+ +(NEW|REDUCE|pulse)' "$log" | tail -n 60
+        grep -v -E '^#[0-9]+[[:space:]]+(NEW|REDUCE|pulse)' "$log" | tail -n 60
         for reproducer in "$artifacts/$target-"*; do
             [[ -f $reproducer ]] || continue
             echo "Reproducer $reproducer, base64:"
