@@ -140,6 +140,7 @@ private:
     StepEnd replayPush();
     StepEnd finishStep();
     StepEnd errorStep();
+    void endPushRun();
     void askCorrection(char32_t corrected);
     void showSplitSolution();
     void showCount(Field label, std::int32_t value);

@@ -210,8 +210,13 @@ Pushtally::StepEnd Pushtally::finishStep()
     showSplitSolution();
     m_view.PumpEvents();
 
-    if (BoxesOnGoal == Boxes || m_stopRequested)
+    if (BoxesOnGoal == Boxes)
         return StepEnd::Finished;
+    if (m_stopRequested) {
+        // A stop ends the replay as its last letter would: the open run of pushes ends too.
+        endPushRun();
+        return StepEnd::Finished;
+    }
     StepDelay();
     ++SolutionPos;
     return StepEnd::Next;
@@ -222,11 +227,7 @@ Pushtally::StepEnd Pushtally::finishStep()
 Pushtally::StepEnd Pushtally::errorStep()
 {
     Valid = false;
-    if (PushRun != 0) {
-        ++LinearPushes;
-        PushRun = 0;
-        showCount(Field::lblInLine, LinearPushes);
-    }
+    endPushRun();
     countUp(SolErrors);
     showCount(Field::lblSolErrors, SolErrors);
     if (Answer != answerYes)
@@ -237,6 +238,16 @@ Pushtally::StepEnd Pushtally::errorStep()
     Valid = true;
     Answer = answerNo;
     return StepEnd::Next;
+}
+
+// Counts the open run of pushes, if any, and shows the count at once.
+void Pushtally::endPushRun()
+{
+    if (PushRun == 0)
+        return;
+    ++LinearPushes;
+    PushRun = 0;
+    showCount(Field::lblInLine, LinearPushes);
 }
 
 // The letter is replaced whatever the answer: after No the replay ends and the corrected

@@ -137,7 +137,6 @@ TEST(StopDuringARun, EndsTheRunAfterTheStep)
 // "R" on level E, 1 push in 1 run, not 0 runs beside 1 box change.
 TEST(StopDuringARun, CountsTheOpenRunOfPushes)
 {
-    GTEST_SKIP() << "fails until a stop that ends the replay also ends the open run of pushes";
     for (int stopAt : {1, 2, 3, 5, 8}) {
         SCOPED_TRACE("stop at step " + std::to_string(stopAt));
         AnalysisCase run;
