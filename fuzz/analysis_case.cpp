@@ -40,6 +40,7 @@ AnalysisCase analysisCaseFromBytes(std::string_view bytes)
     run.switchRuleAt = option(1);
     run.resetAt = 1 + option(2) % lastResetStep;
     run.analyseAt = option(3);
+    run.stopAt = option(4);
     run.longestDelay = factorOneDelay;
     return run;
 }

@@ -30,8 +30,7 @@ struct AnalysisCase
 // the options, separated by NUL bytes; a missing slow-down text is "0". An answer byte with its
 // low bit set is a Yes. The option bytes, each 0 when missing, are: the rule (low bit set: the
 // free rule); the step of a rule switch (0: none); the step of "Reset to 0", the byte modulo 3
-// plus 1; the step of a press of "Analyse" (0: none). "Reset to 0" is thus always pressed by the
-// third step, and at once when the factor is above 1, so that no input spends more than a few
-// milliseconds in step delays. No option asks for a stop yet: a stop during a run of pushes
-// leaves that run uncounted, which the invariants report, until it is fixed.
+// plus 1; the step of a press of "Analyse" (0: none); the step of a stop request (0: none).
+// "Reset to 0" is thus always pressed by the third step, and at once when the factor is above 1,
+// so that no input spends more than a few milliseconds in step delays.
 AnalysisCase analysisCaseFromBytes(std::string_view bytes);
