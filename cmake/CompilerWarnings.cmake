@@ -10,4 +10,4 @@ target_compile_options(pushtally_warnings INTERFACE
 add_library(pushtally_strict_warnings INTERFACE)
 target_link_libraries(pushtally_strict_warnings INTERFACE pushtally_warnings)
 target_compile_options(pushtally_strict_warnings INTERFACE
-    -Wconversion -Wshadow -Wold-style-cast -Wuseless-cast)
+    -Wconversion -Wshadow -Wold-style-cast $<$<CXX_COMPILER_ID:GNU>:-Wuseless-cast>)
