@@ -7,7 +7,7 @@
 
 void Pushtally::CopyMapToSolution()
 {
-    const int lastRow = std::min<int>(Rows, gridSize - 1);
+    const int lastRow = storedRows();
     for (int r = 1; r <= lastRow; ++r)
         SolutionLines(r) = MapLines(r);
     m_boardTextRows = -1;
@@ -17,7 +17,7 @@ void Pushtally::CopyMapToSolution()
 void Pushtally::ChangeLine(std::int16_t row, std::int16_t col)
 {
     // Only a square that a character of the board's line stands on can be drawn.
-    if (row < 1 || row > std::min<int>(Rows, gridSize - 1) || col < 1)
+    if (row < 1 || row > storedRows() || col < 1)
         return;
     std::u32string &line = SolutionLines(row);
     const auto column = static_cast<std::size_t>(col - 1);
@@ -38,14 +38,14 @@ void Pushtally::ChangeLine(std::int16_t row, std::int16_t col)
 // appending each line in turn.
 void Pushtally::ShowSolution()
 {
-    if (m_boardTextRows != std::min<int>(std::max<int>(Rows, 0), gridSize - 1))
+    if (m_boardTextRows != storedRows())
         rebuildBoardText();
     m_view.SetText(Field::txtSolutionControl, m_boardText);
 }
 
 void Pushtally::rebuildBoardText()
 {
-    const int lastRow = std::min<int>(Rows, gridSize - 1);
+    const int lastRow = storedRows();
     m_boardText.clear();
     m_boardLineStarts.assign(1, 0);
     bool ascii = true;
@@ -60,5 +60,5 @@ void Pushtally::rebuildBoardText()
     }
     // Characters are patched in place by their byte offset, which only ASCII lines allow; a
     // level that shows anything else is rebuilt at every showing.
-    m_boardTextRows = ascii ? std::max(lastRow, 0) : -1;
+    m_boardTextRows = ascii ? lastRow : -1;
 }

@@ -3,7 +3,6 @@
 #include "board_model.h"
 #include "one_char.h"
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -145,6 +144,8 @@ private:
     void showSplitSolution();
     void showCount(Field label, std::int32_t value);
 
+    // The rows of the level that the grids and line stores hold: Rows, within 0 to 50.
+    int storedRows() const;
     // The level's squares: those that a character of the level text stands on.
     bool isLevelSquare(std::int16_t row, std::int16_t col) const;
     std::int16_t squareAhead(std::int16_t row, std::int16_t col) const;

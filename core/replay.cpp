@@ -58,9 +58,14 @@ bool stepFrom(char32_t letter, std::int16_t row, std::int16_t col, std::int16_t 
 
 } // namespace
 
+int Pushtally::storedRows() const
+{
+    return std::clamp<int>(Rows, 0, gridSize - 1);
+}
+
 bool Pushtally::isLevelSquare(std::int16_t row, std::int16_t col) const
 {
-    const int lastRow = std::min<int>(Rows, gridSize - 1);
+    const int lastRow = storedRows();
     if (row < 1 || row > lastRow || col < 1)
         return false;
     return static_cast<std::size_t>(col) <= MapLines(row).size();

@@ -10,7 +10,7 @@
 // wall, cut down to the used squares and a border one square wide.
 void Pushtally::ShowUsedMap()
 {
-    const int lastRow = std::min<int>(Rows, gridSize - 1);
+    const int lastRow = storedRows();
     const int lastCol = std::min<int>(Width, gridSize - 1);
     for (int r = 1; r <= lastRow; ++r) {
         for (int c = 1; c <= lastCol; ++c) {
