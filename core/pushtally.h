@@ -139,6 +139,7 @@ private:
     StepEnd replayPush();
     StepEnd finishStep();
     StepEnd errorStep();
+    bool closePushRun();
     void endPushRun();
     void askCorrection(char32_t corrected);
     void showSplitSolution();

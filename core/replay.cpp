@@ -141,10 +141,7 @@ Pushtally::StepEnd Pushtally::replayMove()
         askCorrection(toLower(MoveChar.value()));
         return errorStep();
     }
-    if (PushRun != 0) {
-        PushRun = 0;
-        ++LinearPushes;
-    }
+    closePushRun();
     return finishStep();
 }
 
@@ -179,8 +176,7 @@ Pushtally::StepEnd Pushtally::replayPush()
     if (BoxRow == LastBoxRow && BoxCol == LastBoxCol) {
         ++PushRun;
     } else {
-        if (PushRun != 0)
-            ++LinearPushes;
+        closePushRun();
         PushRun = 1;
         ++BoxChanges;
     }
@@ -194,8 +190,8 @@ Pushtally::StepEnd Pushtally::finishStep()
 {
     const auto length = static_cast<std::int32_t>(m_solutionStarts.size());
     Visited(NextRow, NextCol) = 1;
-    if (PushRun != 0 && (SolutionPos == length || BoxesOnGoal == Boxes))
-        ++LinearPushes; // the replay ends with a run of pushes open
+    if (SolutionPos == length || BoxesOnGoal == Boxes)
+        closePushRun(); // the replay ends here, so does an open run of pushes
 
     Board(NextRow, NextCol) = narrow16(Board(NextRow, NextCol) + Square::sokoban);
     ChangeLine(NextRow, NextCol);
@@ -245,14 +241,22 @@ Pushtally::StepEnd Pushtally::errorStep()
     return StepEnd::Next;
 }
 
+// Counts the open run of pushes, if any. A counted run is closed, so whatever else ends the
+// replay afterwards cannot count it again.
+bool Pushtally::closePushRun()
+{
+    if (PushRun == 0)
+        return false;
+    ++LinearPushes;
+    PushRun = 0;
+    return true;
+}
+
 // Counts the open run of pushes, if any, and shows the count at once.
 void Pushtally::endPushRun()
 {
-    if (PushRun == 0)
-        return;
-    ++LinearPushes;
-    PushRun = 0;
-    showCount(Field::lblInLine, LinearPushes);
+    if (closePushRun())
+        showCount(Field::lblInLine, LinearPushes);
 }
 
 // The letter is replaced whatever the answer: after No the replay ends and the corrected

@@ -146,3 +146,48 @@ TEST(StopDuringARun, CountsTheOpenRunOfPushes)
         EXPECT_THAT(analysisViolations(run), testing::IsEmpty());
     }
 }
+
+// A run of pushes is counted once whatever ends it: a stop requested during the step of the last
+// letter, or of the solving step, finds the run already counted by the end of the replay.
+TEST(StopDuringARun, AtTheEndCountsTheOpenRunOnce)
+{
+    using F = Field;
+    struct Case
+    {
+        const char *name;
+        std::string solution;
+        int stopAt;
+        Figures expected;
+    };
+    const std::vector<Case> cases = {
+        {"at the last letter",
+         "RRdlldR",
+         7,
+         {{F::lblMoves, "7"},
+          {F::lblPushes, "3"},
+          {F::lblInLine, "2"},
+          {F::lblChanges, "2"},
+          {F::lblSteps, "2"},
+          {F::lblSolved, "NO"}}},
+        {"at the solving step",
+         "RRdlldRR",
+         8,
+         {{F::lblMoves, "8"},
+          {F::lblPushes, "4"},
+          {F::lblInLine, "2"},
+          {F::lblChanges, "2"},
+          {F::lblSteps, "2"},
+          {F::lblSolved, "YES"}}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessAnalysis app;
+        app.view.onPumpEvents([&] {
+            if (app.view.pumpCount() == c.stopAt)
+                app.logic.requestStop();
+        });
+        app.analyse(crlfLines(levelE), c.solution);
+        EXPECT_EQ(app.view.pumpCount(), c.stopAt);
+        expectFigures(app, c.expected);
+    }
+}
