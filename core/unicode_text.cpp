@@ -4,13 +4,77 @@
 
 #include <iterator>
 
+namespace {
+
+// The bytes that may follow a lead byte: its count of continuation bytes and the range the first
+// of them must fall in (the later ones are always 80 to BF). Ruling out overlong forms,
+// surrogates and code points above U+10FFFF at the first continuation byte is what makes an
+// ill-formed sequence end as early as possible.
+struct LeadByte
+{
+    int continuations = -1; // -1: not a lead byte
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+};
+
+LeadByte leadByte(unsigned char byte)
+{
+    if (byte >= 0xC2 && byte <= 0xDF)
+        return {1};
+    if (byte == 0xE0)
+        return {2, 0xA0, 0xBF};
+    if (byte == 0xED)
+        return {2, 0x80, 0x9F};
+    if (byte >= 0xE1 && byte <= 0xEF)
+        return {2};
+    if (byte == 0xF0)
+        return {3, 0x90, 0xBF};
+    if (byte >= 0xF1 && byte <= 0xF3)
+        return {3};
+    if (byte == 0xF4)
+        return {3, 0x80, 0x8F};
+    return {};
+}
+
+} // namespace
+
+// Each maximal subpart of an ill-formed sequence becomes one U+FFFD, as the Unicode standard
+// recommends and as most decoders do, so counts of characters agree with other tools.
+// (utf8cpp's replace_invalid replaces a whole ill-formed sequence with one.)
 std::string validUtf8(std::string_view bytes)
 {
     if (utf8::is_valid(bytes.begin(), bytes.end()))
         return std::string(bytes);
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";
     std::string valid;
     valid.reserve(bytes.size());
-    utf8::replace_invalid(bytes.begin(), bytes.end(), std::back_inserter(valid));
+    std::size_t i = 0;
+    while (i < bytes.size()) {
+        const auto lead = static_cast<unsigned char>(bytes[i]);
+        if (lead < 0x80) {
+            valid.push_back(bytes[i++]);
+            continue;
+        }
+        const LeadByte expected = leadByte(lead);
+        std::size_t end = i + 1;
+        int seen = 0;
+        unsigned char low = expected.low;
+        unsigned char high = expected.high;
+        while (seen < expected.continuations && end < bytes.size()) {
+            const auto next = static_cast<unsigned char>(bytes[end]);
+            if (next < low || next > high)
+                break;
+            ++end;
+            ++seen;
+            low = 0x80;
+            high = 0xBF;
+        }
+        if (expected.continuations > 0 && seen == expected.continuations)
+            valid.append(bytes.substr(i, end - i));
+        else
+            valid.append(replacement);
+        i = end;
+    }
     return valid;
 }
 

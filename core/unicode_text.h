@@ -5,14 +5,15 @@
 #include <string_view>
 #include <vector>
 
-// Texts travel as UTF-8; the analysis counts characters, that is code points. A byte sequence
-// that is not valid UTF-8 counts as one character, U+FFFD, so no input can break the counting.
+// Texts travel as UTF-8; the analysis counts characters, that is code points. Bytes that are not
+// valid UTF-8 count as U+FFFD, one for each maximal subpart of an ill-formed sequence, so no
+// input can break the counting.
 
 std::u32string toUtf32(std::string_view utf8);
 std::string toUtf8(std::u32string_view utf32);
 void appendUtf8(std::string &out, char32_t c);
 
-// The text with every invalid sequence replaced by U+FFFD.
+// The text with each maximal subpart of every ill-formed sequence replaced by U+FFFD.
 std::string validUtf8(std::string_view bytes);
 
 // Byte offsets at which the characters of a valid UTF-8 text start.

@@ -155,31 +155,47 @@ TEST(LineBreaksOnly, LevelIsEmptyAndSolutionHasNoLetter)
     }
 }
 
-// A sequence that is not UTF-8 is one character U+FFFD wherever it is counted; the level text
-// is kept byte for byte, and only the split text, which the replay builds, shows U+FFFD.
-TEST(InvalidUtf8, IsOneCharacterAndTheTextsAreKept)
+// Bytes that are not UTF-8 count as U+FFFD, one for each maximal subpart of an ill-formed
+// sequence, wherever they are counted; the level text is kept byte for byte, and only the split
+// text, which the replay builds, shows U+FFFD.
+TEST(InvalidUtf8, CountsAsReplacementCharactersAndTheTextsAreKept)
 {
     using F = Field;
     const std::string replacement = "\xEF\xBF\xBD";
-    const std::vector<std::pair<const char *, std::string>> sequences = {
-        {"a stray continuation byte", "\x80"}, {"a byte that never starts a character", "\xFF"},
-        {"a character cut short", "\xE2\x82"}, {"an overlong slash", "\xC0\xAF"},
-        {"a surrogate", "\xED\xA0\x80"},       {"a code point beyond Unicode", "\xF4\x90\x80\x80"},
+    struct Sequence
+    {
+        const char *name;
+        std::string bytes;
+        int characters;
     };
-    for (const auto &[name, bad] : sequences) {
+    const std::vector<Sequence> sequences = {
+        {"a stray continuation byte", "\x80", 1},
+        {"a byte that never starts a character", "\xFF", 1},
+        {"a character cut short", "\xE2\x82", 1},
+        {"an overlong slash", "\xC0\xAF", 2},
+        {"a surrogate", "\xED\xA0\x80", 3},
+        {"a code point beyond Unicode", "\xF4\x90\x80\x80", 4},
+    };
+    for (const auto &[name, bad, characters] : sequences) {
         SCOPED_TRACE(name);
         const std::string level = crlfLines({"#####", "#@$." + bad + "#", "#####"});
         HeadlessAnalysis inLevel;
         inLevel.analyse(level, "R");
-        expectFigures(inLevel, {{F::lblWidth, "6"}, {F::lblErrors, "1"}, {F::lblValidMap, "NO"}});
+        expectFigures(inLevel, {{F::lblWidth, std::to_string(5 + characters)},
+                                {F::lblErrors, std::to_string(characters)},
+                                {F::lblValidMap, "NO"}});
         EXPECT_EQ(inLevel.text(F::txtGivenMap), level);
         expectInvariantsHold(level, "R");
 
         HeadlessAnalysis inSolution;
         inSolution.analyse(crlfLines(levelE), "RR" + bad + "dlldRR");
-        expectFigures(inSolution,
-                      {{F::lblMoves, "2"}, {F::lblSolErrors, "1"}, {F::lblUnusedMoves, "7"}});
-        EXPECT_EQ(inSolution.text(F::txtSolution), "RR" + breaks + replacement + "dlldRR");
+        std::string replaced;
+        for (int i = 0; i < characters; ++i)
+            replaced += replacement;
+        expectFigures(inSolution, {{F::lblMoves, "2"},
+                                   {F::lblSolErrors, "1"},
+                                   {F::lblUnusedMoves, std::to_string(characters + 6)}});
+        EXPECT_EQ(inSolution.text(F::txtSolution), "RR" + breaks + replaced + "dlldRR");
         expectInvariantsHold(crlfLines(levelE), "RR" + bad + "dlldRR");
 
         HeadlessAnalysis first;
