@@ -1,27 +1,56 @@
 #!/usr/bin/env bash
 # Builds the libFuzzer targets with clang under AddressSanitizer and UndefinedBehaviorSanitizer
-# and runs each for a bounded time on its seed corpus: the committed seeds in fuzz/seeds and, when
-# the shared data is beside the project, its levels and solutions, whole, cut and spliced. Any
-# crash, sanitizer report or broken invariant fails the script and prints the reproducer.
+# and fuzzes each one. Any crash, sanitizer report or broken invariant fails the script and
+# prints the reproducer, which belongs in fuzz/regressions/<target> with a test before the fix.
+#
+#   scripts/fuzz.sh              the bounded run that the test command makes: a fixed seed, a
+#                                fixed number of executions, and only committed inputs to start
+#                                from (fuzz/seeds, fuzz/regressions and seeds cut from the shared
+#                                data), so every run of one commit does the same work
+#   scripts/fuzz.sh --explore    open-ended search: a random seed, a time limit, and a working
+#                                corpus outside the source tree that grows from run to run
 #
 # Settings, from the environment:
-#   PUSHTALLY_FUZZ_SECONDS  time per target (60)
 #   PUSHTALLY_FUZZ_TARGETS  which targets ("level_reader analysis numeric_text")
 #   PUSHTALLY_FUZZ_BUILD    build folder (build/fuzz)
-#   PUSHTALLY_FUZZ_CORPUS   working corpus, grown by the runs (fuzz-corpus)
+#   PUSHTALLY_FUZZ_SEED     bounded run: libFuzzer's seed (1)
+#   PUSHTALLY_FUZZ_RUNS     bounded run: executions per target (each target's own, below)
+#   PUSHTALLY_FUZZ_SECONDS  exploration: time per target (1800)
+#   PUSHTALLY_FUZZ_CORPUS   exploration: working corpus (~/.cache/pushtally/fuzz-corpus)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-seconds=${PUSHTALLY_FUZZ_SECONDS:-60}
+mode=bounded
+case "${1:-}" in
+    "") ;;
+    --explore) mode=explore ;;
+    *) echo "usage: $0 [--explore]" >&2; exit 2 ;;
+esac
+
 read -r -a targets <<<"${PUSHTALLY_FUZZ_TARGETS:-level_reader analysis numeric_text}"
 build=${PUSHTALLY_FUZZ_BUILD:-build/fuzz}
-corpus=${PUSHTALLY_FUZZ_CORPUS:-fuzz-corpus}
 data=../shared/data
+
+# Executions per target for about a minute each on a 2-core machine.
+declare -A bounded_runs=([level_reader]=240000 [analysis]=120000 [numeric_text]=20000000)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DPUSHTALLY_FUZZ=ON \
     -DPUSHTALLY_SANITIZE=ON -DPUSHTALLY_WERROR=ON -DPUSHTALLY_WINDOW=OFF -DPUSHTALLY_CLI=OFF \
     -DPUSHTALLY_TESTS=OFF -DPUSHTALLY_BENCH=OFF >/dev/null
 cmake --build "$build" --parallel 2 --target "${targets[@]/%/_fuzzer}"
+
+same_addresses=()
+if [[ $mode == explore ]]; then
+    corpus=${PUSHTALLY_FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/pushtally/fuzz-corpus}
+else
+    # A fresh working corpus each time: nothing an earlier run found may change this one.
+    corpus=$(mktemp -d)
+    trap 'rm -rf "$corpus"' EXIT
+    # The fuzzer learns from the values its target compares, pointers among them; with the
+    # addresses randomized, each run would learn, and so mutate, differently.
+    same_addresses=(setarch "$(uname -m)" --addr-no-randomize)
+fi
+mkdir -p "$corpus/level_reader" "$corpus/analysis" "$corpus/numeric_text"
 
 # Seeds from the shared pairs: each level alone and with its solution, the level cut after half
 # its lines, the solution cut in half, and a level spliced with the solution of the pair before.
@@ -46,20 +75,28 @@ shared_seeds() {
         previous=$solution
     done < <(tail -n +2 "$data/index.tsv")
 }
-
-mkdir -p "$corpus/level_reader" "$corpus/analysis" "$corpus/numeric_text"
 shared_seeds
 
 artifacts=$build/fuzz-artifacts
 mkdir -p "$artifacts"
 status=0
 for target in "${targets[@]}"; do
-    echo "== fuzzing $target for ${seconds}s"
+    if [[ $mode == explore ]]; then
+        seconds=${PUSHTALLY_FUZZ_SECONDS:-1800}
+        limits=(-max_total_time="$seconds" -seed=0)
+        echo "== exploring $target for ${seconds}s, corpus $corpus/$target"
+    else
+        runs=${PUSHTALLY_FUZZ_RUNS:-${bounded_runs[$target]}}
+        limits=(-runs="$runs" -seed="${PUSHTALLY_FUZZ_SEED:-1}")
+        echo "== fuzzing $target: $runs executions"
+    fi
+    inputs=("$corpus/$target" "fuzz/seeds/$target")
+    [[ -d fuzz/regressions/$target ]] && inputs+=("fuzz/regressions/$target")
     log=$build/fuzz-$target.log
     rm -f "$artifacts/$target-"*
-    if "$build/fuzz/${target}_fuzzer" -max_total_time="$seconds" -max_len=4096 -timeout=60 \
+    if "${same_addresses[@]}" "$build/fuzz/${target}_fuzzer" "${limits[@]}" -max_len=4096 -timeout=60 -reload=0 \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
-        "$corpus/$target" "fuzz/seeds/$target" >"$log" 2>&1; then
+        "${inputs[@]}" >"$log" 2>&1; then
         grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units' "$log" || tail -n 3 "$log"
     else
         status=1
