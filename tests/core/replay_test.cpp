@@ -404,3 +404,50 @@ TEST(Replay, BoardTracksEveryStep)
     EXPECT_EQ(app.logic.Board(2, 6), Square::boxOnGoal);
     EXPECT_EQ(app.logic.Visited(2, 6), 1);
 }
+
+// A level need not be closed by walls, and its lines may differ in length. A square beyond the
+// end of its line holds no character of the level, so a step onto it is an error step without a
+// question, as at a wall: neither the sokoban nor a box ever stands where the board cannot show
+// it.
+TEST(Replay, BeyondTheEndOfALineIsAWall)
+{
+    // Open on every side; line 2 ends after the box, line 4 one square short of line 3.
+    const std::vector<std::string> level = {".    ", "@ $", "   $  ", "    ."};
+    const struct
+    {
+        const char *name;
+        std::string solution;
+        const char *moves; // letters replayed before the error
+        int beyondRow, beyondCol;
+        int mannRow, mannCol;
+    } cases[] = {
+        {"walks past the end of its line", "ddrrrrr", "6", 4, 6, 4, 5},
+        {"walks onto a shorter line", "urrrd", "4", 2, 4, 1, 4},
+        {"a wrong case there asks nothing", "urrrD", "4", 2, 4, 1, 4},
+        {"pushes a box past the end of its line", "rR", "1", 2, 4, 2, 2},
+        {"pushes a box onto a shorter line", "ddrrrU", "5", 2, 4, 4, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessAnalysis app;
+        std::string lastBoard;
+        app.view.onPumpEvents([&] { lastBoard = app.text(Field::txtSolutionControl); });
+        app.analyse(crlfLines(level), c.solution);
+        ASSERT_EQ(app.text(Field::lblValidMap), "YES");
+        expectFigures(app, {{Field::lblMoves, c.moves},
+                            {Field::lblPushes, "0"},
+                            {Field::lblSolErrors, "1"},
+                            {Field::lblCorrections, "0"},
+                            {Field::lblSolved, "NO"},
+                            {Field::lblValidSolution, "NO"}});
+        EXPECT_TRUE(app.view.questions().empty());
+        EXPECT_EQ(app.logic.MannRow, c.mannRow);
+        EXPECT_EQ(app.logic.MannCol, c.mannCol);
+        EXPECT_EQ(app.logic.Board(c.beyondRow, c.beyondCol), Square::floor);
+        EXPECT_EQ(app.logic.Visited(c.beyondRow, c.beyondCol), 0);
+        // Both boxes where the level has them; the error step draws nothing.
+        EXPECT_EQ(app.logic.Board(2, 3), Square::box);
+        EXPECT_EQ(app.logic.Board(3, 4), Square::box);
+        EXPECT_EQ(app.text(Field::txtSolutionControl), lastBoard);
+    }
+}
