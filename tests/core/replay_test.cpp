@@ -406,10 +406,10 @@ TEST(Replay, BoardTracksEveryStep)
 }
 
 // A level need not be closed by walls, and its lines may differ in length. A square beyond the
-// end of its line holds no character of the level, so a step onto it is an error step without a
-// question, as at a wall: neither the sokoban nor a box ever stands where the board cannot show
-// it.
-TEST(Replay, BeyondTheEndOfALineIsAWall)
+// end of its line, or above, below or left of the lines, holds no character of the level, so a
+// step onto it is an error step without a question, as at a wall: neither the sokoban nor a box
+// ever stands where the board cannot show it.
+TEST(Replay, SquaresOffTheLinesAreWalls)
 {
     // Open on every side; line 2 ends after the box, line 4 one square short of line 3.
     const std::vector<std::string> level = {".    ", "@ $", "   $  ", "    ."};
@@ -422,6 +422,9 @@ TEST(Replay, BeyondTheEndOfALineIsAWall)
         int mannRow, mannCol;
     } cases[] = {
         {"walks past the end of its line", "ddrrrrr", "6", 4, 6, 4, 5},
+        {"walks off the start of its line", "l", "0", 2, 0, 2, 1},
+        {"walks above the first line", "uu", "1", 0, 1, 1, 1},
+        {"walks below the last line", "ddd", "2", 5, 1, 4, 1},
         {"walks onto a shorter line", "urrrd", "4", 2, 4, 1, 4},
         {"a wrong case there asks nothing", "urrrD", "4", 2, 4, 1, 4},
         {"pushes a box past the end of its line", "rR", "1", 2, 4, 2, 2},
@@ -430,7 +433,7 @@ TEST(Replay, BeyondTheEndOfALineIsAWall)
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessAnalysis app;
-        std::string lastBoard;
+        std::string lastBoard = crlfLines(level); // as shown before the first step
         app.view.onPumpEvents([&] { lastBoard = app.text(Field::txtSolutionControl); });
         app.analyse(crlfLines(level), c.solution);
         ASSERT_EQ(app.text(Field::lblValidMap), "YES");
