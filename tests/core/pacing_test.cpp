@@ -34,6 +34,39 @@ TEST(Pacing, StepDelayCountsSlowDownIterations)
     EXPECT_EQ(app.logic.DelayCounter, 1);
 }
 
+// Each pump sees the counter that the wait after the step before left, then clears it, so the
+// counter left after the run tells whether the last step waited. Factor 1: 100,000 iterations,
+// about a millisecond a step.
+TEST(Pacing, ReplayWaitsAfterEveryStepButTheSolvingOne)
+{
+    constexpr std::int32_t waited = 100001; // the counter passes the end by one
+    const struct
+    {
+        const char *name;
+        std::string solution;
+        std::vector<std::int32_t> counterAtPump;
+        std::int32_t counterAfter;
+    } cases[] = {
+        {"solved at the last letter",
+         "RRdlldRR",
+         {0, waited, waited, waited, waited, waited, waited, waited},
+         0},
+        {"used up without solving: the last letter waits too", "RRd", {0, waited, waited}, waited},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessAnalysis app;
+        std::vector<std::int32_t> counterAtPump;
+        app.view.onPumpEvents([&] {
+            counterAtPump.push_back(app.logic.DelayCounter);
+            app.logic.DelayCounter = 0;
+        });
+        app.analyse(crlfLines(levelE), c.solution, false, "1");
+        EXPECT_EQ(counterAtPump, c.counterAtPump);
+        EXPECT_EQ(app.logic.DelayCounter, c.counterAfter);
+    }
+}
+
 TEST(Pacing, ResetDuringReplayRemovesTheRemainingDelays)
 {
     HeadlessAnalysis app;

@@ -184,6 +184,47 @@ TEST(Replay, CountersSplitTextAndVerdicts)
           {F::lblSolved, "YES"}},
          "RRUdR",
          0},
+        {"the same box again after moves: a new run, no box change",
+         levelE,
+         "RduRdlldRR",
+         false,
+         {},
+         {{F::lblMoves, "10"},
+          {F::lblPushes, "4"},
+          {F::lblInLine, "3"},
+          {F::lblChanges, "2"},
+          {F::lblSteps, "3"},
+          {F::lblSolved, "YES"}},
+         "RduRdlldRR",
+         0},
+        {"the same box again after moves, up to the last letter",
+         levelE,
+         "RduR",
+         false,
+         {},
+         {{F::lblMoves, "4"},
+          {F::lblPushes, "2"},
+          {F::lblInLine, "2"},
+          {F::lblChanges, "1"},
+          {F::lblSteps, "2"},
+          {F::lblUnusedMoves, "0"},
+          {F::lblSolErrors, "0"},
+          {F::lblSolved, "NO"}},
+         "RduR",
+         0},
+        {"the same box again after moves, up to the solving step",
+         levelE,
+         "ddRRulluRduR",
+         false,
+         {},
+         {{F::lblMoves, "12"},
+          {F::lblPushes, "4"},
+          {F::lblInLine, "3"},
+          {F::lblChanges, "2"},
+          {F::lblSteps, "3"},
+          {F::lblSolved, "YES"}},
+         "ddRRulluRduR",
+         0},
         {"one push solves it",
          oneBoxLevel,
          "R",
@@ -362,4 +403,54 @@ TEST(Replay, BoardTracksEveryStep)
     EXPECT_EQ(app.logic.Board(2, 5), Square::sokoban);
     EXPECT_EQ(app.logic.Board(2, 6), Square::boxOnGoal);
     EXPECT_EQ(app.logic.Visited(2, 6), 1);
+}
+
+// A level need not be closed by walls, and its lines may differ in length. A square beyond the
+// end of its line, or above, below or left of the lines, holds no character of the level, so a
+// step onto it is an error step without a question, as at a wall: neither the sokoban nor a box
+// ever stands where the board cannot show it.
+TEST(Replay, SquaresOffTheLinesAreWalls)
+{
+    // Open on every side; line 2 ends after the box, line 4 one square short of line 3.
+    const std::vector<std::string> level = {".    ", "@ $", "   $  ", "    ."};
+    const struct
+    {
+        const char *name;
+        std::string solution;
+        const char *moves; // letters replayed before the error
+        int beyondRow, beyondCol;
+        int mannRow, mannCol;
+    } cases[] = {
+        {"walks past the end of its line", "ddrrrrr", "6", 4, 6, 4, 5},
+        {"walks off the start of its line", "l", "0", 2, 0, 2, 1},
+        {"walks above the first line", "uu", "1", 0, 1, 1, 1},
+        {"walks below the last line", "ddd", "2", 5, 1, 4, 1},
+        {"walks onto a shorter line", "urrrd", "4", 2, 4, 1, 4},
+        {"a wrong case there asks nothing", "urrrD", "4", 2, 4, 1, 4},
+        {"pushes a box past the end of its line", "rR", "1", 2, 4, 2, 2},
+        {"pushes a box onto a shorter line", "ddrrrU", "5", 2, 4, 4, 4},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessAnalysis app;
+        std::string lastBoard = crlfLines(level); // as shown before the first step
+        app.view.onPumpEvents([&] { lastBoard = app.text(Field::txtSolutionControl); });
+        app.analyse(crlfLines(level), c.solution);
+        ASSERT_EQ(app.text(Field::lblValidMap), "YES");
+        expectFigures(app, {{Field::lblMoves, c.moves},
+                            {Field::lblPushes, "0"},
+                            {Field::lblSolErrors, "1"},
+                            {Field::lblCorrections, "0"},
+                            {Field::lblSolved, "NO"},
+                            {Field::lblValidSolution, "NO"}});
+        EXPECT_TRUE(app.view.questions().empty());
+        EXPECT_EQ(app.logic.MannRow, c.mannRow);
+        EXPECT_EQ(app.logic.MannCol, c.mannCol);
+        EXPECT_EQ(app.logic.Board(c.beyondRow, c.beyondCol), Square::floor);
+        EXPECT_EQ(app.logic.Visited(c.beyondRow, c.beyondCol), 0);
+        // Both boxes where the level has them; the error step draws nothing.
+        EXPECT_EQ(app.logic.Board(2, 3), Square::box);
+        EXPECT_EQ(app.logic.Board(3, 4), Square::box);
+        EXPECT_EQ(app.text(Field::txtSolutionControl), lastBoard);
+    }
 }

@@ -1,14 +1,47 @@
 #include "analysis_fixture.h"
 #include "shared_data.h"
 
+#include <map>
+
+namespace {
+
+// What lblInLine, lblChanges and lblSteps show after a pair, by pair name: figures that the
+// index does not give, worked out once by tests/core/data/shared_counts.py, a replay of its own.
+struct RunCounts
+{
+    std::string linearPushes, boxChanges, pushingSessions;
+};
+
+std::map<std::string, RunCounts> sharedRunCounts()
+{
+    std::map<std::string, RunCounts> counts;
+    std::ifstream file(PUSHTALLY_SHARED_COUNTS);
+    std::string row;
+    std::getline(file, row); // the header
+    while (std::getline(file, row)) {
+        std::istringstream columns(row);
+        std::string name;
+        RunCounts c;
+        std::getline(columns, name, '\t');
+        std::getline(columns, c.linearPushes, '\t');
+        std::getline(columns, c.boxChanges, '\t');
+        std::getline(columns, c.pushingSessions, '\t');
+        counts[name] = c;
+    }
+    return counts;
+}
+
+} // namespace
+
 // Real levels with real solutions written by others: each must replay to a solved map under the
 // strict rule, with the letters and pushes its index gives. Positions stop at 32,767, so longer
-// solutions end there on an error step.
+// solutions end there on an error step, which ends the open run of pushes.
 TEST(SharedData, EveryPairReplaysAsItsIndexSays)
 {
     const std::vector<SharedPair> pairs = sharedPairs();
     if (pairs.empty())
         GTEST_SKIP() << "no shared data at " << sharedDataFolder() << " (index.tsv missing)";
+    const std::map<std::string, RunCounts> runCounts = sharedRunCounts();
 
     constexpr long lastPosition = 32767;
     for (const SharedPair &pair : pairs) {
@@ -31,5 +64,10 @@ TEST(SharedData, EveryPairReplaysAsItsIndexSays)
                       std::to_string(pair.letters - (lastPosition - 1)));
             EXPECT_EQ(app.text(Field::lblValidSolution), "NO");
         }
+        const auto counts = runCounts.find(pair.name);
+        ASSERT_NE(counts, runCounts.end()) << "not in " << PUSHTALLY_SHARED_COUNTS;
+        EXPECT_EQ(app.text(Field::lblInLine), counts->second.linearPushes);
+        EXPECT_EQ(app.text(Field::lblChanges), counts->second.boxChanges);
+        EXPECT_EQ(app.text(Field::lblSteps), counts->second.pushingSessions);
     }
 }
