@@ -1,5 +1,6 @@
 #include "bench_input.h"
 #include "headless_analysis.h"
+#include "unicode_text.h"
 
 #include <benchmark/benchmark.h>
 
@@ -19,28 +20,65 @@ double peakResidentBytes()
     return static_cast<double>(usage.ru_maxrss) * 1024.0;
 }
 
-// A fresh window's worth of logic per run: paste both texts, press "Analyse" at factor 0.
+// A fresh window's worth of logic per run: paste both texts, press "Analyse" at factor 0. The
+// time per replayed step is the whole run's time over its steps, the view's work included.
 void analyse(benchmark::State &state, const std::string &level, const std::string &solution)
 {
     std::string solved;
+    std::string steps;
     for (auto _ : state) {
         HeadlessAnalysis app;
         app.analyse(level, solution);
         solved = app.text(Field::lblSolved);
+        steps = app.text(Field::lblMoves);
         benchmark::DoNotOptimize(solved);
     }
     if (solved != "YES") {
         state.SkipWithError("the run did not end solved");
         return;
     }
+    state.counters["steps"] = std::stod(steps);
+    state.counters["time_per_step"]
+        = benchmark::Counter(std::stod(steps), benchmark::Counter::kIsIterationInvariantRate
+                                                   | benchmark::Counter::kInvert);
     state.counters["peak_rss"] = benchmark::Counter(
         peakResidentBytes(), benchmark::Counter::kDefaults, benchmark::Counter::OneK::kIs1024);
+}
+
+// The generated solution repeated to 10,000,000 letters: the level is solved at letter 32,766,
+// and the rest is only read, counted and written back.
+std::string tenMillionLetters(const std::string &solution)
+{
+    constexpr std::size_t letters = 10'000'000;
+    std::string text;
+    text.reserve(letters);
+    while (text.size() < letters)
+        text.append(solution, 0, std::min(solution.size(), letters - text.size()));
+    return text;
 }
 
 void BM_AnalyseLongBenchInput(benchmark::State &state)
 {
     const BenchInput input = longBenchInput();
     analyse(state, input.level, input.solution);
+}
+
+void BM_AnalyseTenMillionLetters(benchmark::State &state)
+{
+    const BenchInput input = longBenchInput();
+    analyse(state, input.level, tenMillionLetters(input.solution));
+}
+
+// What any analysis of the 10,000,000 letters does before its replay: take the text from the
+// view and make sure it is UTF-8.
+void BM_ReadTenMillionLetters(benchmark::State &state)
+{
+    const std::string text = tenMillionLetters(longBenchInput().solution);
+    for (auto _ : state) {
+        const std::string copy = text;
+        std::string valid = validUtf8(copy);
+        benchmark::DoNotOptimize(valid);
+    }
 }
 
 void BM_AnalyseLongestSharedPair(benchmark::State &state)
@@ -57,6 +95,8 @@ void BM_AnalyseLongestSharedPair(benchmark::State &state)
 } // namespace
 
 BENCHMARK(BM_AnalyseLongBenchInput)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AnalyseTenMillionLetters)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadTenMillionLetters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseLongestSharedPair)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -25,7 +25,7 @@ Pushtally::Pushtally(AnalysisView &view)
 
 void Pushtally::showCount(Field label, std::int32_t value)
 {
-    m_view.SetCaption(label, std::to_string(value));
+    m_view.SetCount(label, value);
 }
 
 void Pushtally::btnAnalyse_Click()
@@ -61,8 +61,13 @@ void Pushtally::btnAnalyse_Click()
             Solution.pop_back();
         SolutionControl();
 
-        if (Valid)
+        if (Valid) {
             m_view.SetText(Field::txtSolution, Solution);
+            m_splitText.forget();
+        } else {
+            // The area goes on showing the split text after the run, as it was at its end.
+            m_splitText.freeze();
+        }
         const bool solved = BoxesOnGoal == Boxes;
         if (!solved)
             Valid = false;

@@ -30,12 +30,12 @@ void Pushtally::ChangeLine(std::int16_t row, std::int16_t col)
     const char32_t symbol = Square::symbolOf(code);
     line[column] = symbol;
     if (m_boardTextRows >= row)
-        m_boardText[m_boardLineStarts[static_cast<std::size_t>(row)] + column]
+        m_boardText.value[m_boardLineStarts[static_cast<std::size_t>(row)] + column]
             = static_cast<char>(symbol);
 }
 
 // Shows every line followed by CR LF in one write: the same text as emptying the area and
-// appending each line in turn.
+// appending each line in turn. The view reads the text when it needs it.
 void Pushtally::ShowSolution()
 {
     if (m_boardTextRows != storedRows())
@@ -46,17 +46,17 @@ void Pushtally::ShowSolution()
 void Pushtally::rebuildBoardText()
 {
     const int lastRow = storedRows();
-    m_boardText.clear();
+    m_boardText.value.clear();
     m_boardLineStarts.assign(1, 0);
     bool ascii = true;
     for (int r = 1; r <= lastRow; ++r) {
-        m_boardLineStarts.push_back(m_boardText.size());
+        m_boardLineStarts.push_back(m_boardText.value.size());
         for (char32_t c : SolutionLines(r)) {
             ascii = ascii && c < 0x80;
-            appendUtf8(m_boardText, c);
+            appendUtf8(m_boardText.value, c);
         }
-        appendUtf8(m_boardText, CR.value());
-        appendUtf8(m_boardText, LF.value());
+        appendUtf8(m_boardText.value, CR.value());
+        appendUtf8(m_boardText.value, LF.value());
     }
     // Characters are patched in place by their byte offset, which only ASCII lines allow; a
     // level that shows anything else is rebuilt at every showing.

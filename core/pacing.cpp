@@ -89,5 +89,6 @@ void Pushtally::cmdSlowDown_Click()
 
 void Pushtally::StepDelay()
 {
-    countDelay(DelayCounter, SlowDown, spinsPerIteration());
+    // Only a paced run waits, so only a paced run pays for measuring the machine, and once.
+    countDelay(DelayCounter, SlowDown, SlowDown > 0 ? spinsPerIteration() : 0);
 }

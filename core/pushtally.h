@@ -2,6 +2,7 @@
 
 #include "board_model.h"
 #include "one_char.h"
+#include "shown_texts.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -63,8 +64,8 @@ public:
     void ReadSlowDownFactor();
     void cmdSlowDown_Click();
     void StepDelay();
-    // Measures once per process how long the step delay's iterations take, so that the first
-    // replay does not pay for it.
+    // Measures once per process how long the step delay's iterations take; the first paced
+    // replay does it otherwise.
     static void calibrateStepDelay();
 
     // The useful level.
@@ -157,12 +158,15 @@ private:
     void enclosingUsedBounds();
 
     AnalysisView &m_view;
-    std::vector<std::size_t> m_solutionStarts; // byte offset of each character of Solution
-    std::string m_splitText;
+    // Byte offset of each character of Solution that a replay can reach: a position is 16-bit,
+    // so a solution of millions of letters is indexed only as far as the replay can go.
+    std::vector<std::size_t> m_solutionStarts;
+    std::int32_t m_solutionLength = 0; // in characters, all of them
+    SplitText m_splitText;
     // The board text as last shown. SolutionLines change only through CopyMapToSolution and
     // ChangeLine: ChangeLine patches its one character here, so a step does not rebuild the text.
     void rebuildBoardText();
-    std::string m_boardText;
+    PatchedText m_boardText;
     std::vector<std::size_t> m_boardLineStarts; // byte offset of each row's line
     int m_boardTextRows = -1;                   // the rows it holds; -1 when it must be rebuilt
     bool m_stopRequested = false;

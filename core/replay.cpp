@@ -96,8 +96,9 @@ void Pushtally::SolutionControl()
     LastBoxCol = 0;
     LastBoxRow = 0;
 
-    m_solutionStarts = characterStarts(Solution);
-    const auto length = static_cast<std::int32_t>(m_solutionStarts.size());
+    m_solutionStarts = characterStarts(Solution, lastPosition);
+    m_solutionLength = characterCount(Solution);
+    const std::int32_t length = m_solutionLength;
     showCount(Field::lblSolErrors, 0);
     showCount(Field::lblCorrections, 0);
     showCount(Field::lblUnusedMoves, length);
@@ -188,7 +189,7 @@ Pushtally::StepEnd Pushtally::replayPush()
 
 Pushtally::StepEnd Pushtally::finishStep()
 {
-    const auto length = static_cast<std::int32_t>(m_solutionStarts.size());
+    const std::int32_t length = m_solutionLength;
     Visited(NextRow, NextCol) = 1;
     if (SolutionPos == length || BoxesOnGoal == Boxes)
         closePushRun(); // the replay ends here, so does an open run of pushes
@@ -269,22 +270,25 @@ void Pushtally::askCorrection(char32_t corrected)
     appendUtf8(message, corrected);
     message += " and continue with corrected move?";
     Answer = m_view.AskYesNo(message, "Error: wrong move...");
+    // After No the replay ends here and the area keeps the split text without the correction.
+    if (Answer != answerYes)
+        m_splitText.freeze();
     Solution[m_solutionStarts[static_cast<std::size_t>(SolutionPos - 1)]]
         = static_cast<char>(corrected);
 }
 
-// The letters done, CR LF CR LF, the letters still to do.
+// The letters done, CR LF CR LF, the letters still to do; the view builds the text when it reads
+// it, so a step costs the same however long the solution.
 void Pushtally::showSplitSolution()
 {
     const auto done = static_cast<std::size_t>(SolutionPos);
     const std::size_t cut
         = done < m_solutionStarts.size() ? m_solutionStarts[done] : Solution.size();
-    std::string &split = m_splitText; // reused: its capacity outlives the step
-    split.assign(Solution, 0, cut);
+    std::string separator;
     for (int i = 0; i < 2; ++i) {
-        appendUtf8(split, CR.value());
-        appendUtf8(split, LF.value());
+        appendUtf8(separator, CR.value());
+        appendUtf8(separator, LF.value());
     }
-    split.append(Solution, cut);
-    m_view.SetText(Field::txtSolution, split);
+    m_splitText.show(Solution, cut, separator);
+    m_view.SetText(Field::txtSolution, m_splitText);
 }

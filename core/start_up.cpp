@@ -9,7 +9,6 @@ void Pushtally::Form_Load()
     m_view.SetResetVisible(false);
     AnalysisIdle = true;
     LuRdOption = 1;
-    calibrateStepDelay();
 }
 
 void Pushtally::lblLuRdOption_Click()

@@ -2,6 +2,8 @@
 
 #include <utf8.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <iterator>
 
 namespace {
@@ -104,16 +106,33 @@ std::string toUtf8(std::u32string_view utf32)
     return out;
 }
 
-std::vector<std::size_t> characterStarts(std::string_view validUtf8Text)
+namespace {
+
+bool startsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+} // namespace
+
+std::vector<std::size_t> characterStarts(std::string_view validUtf8Text, std::size_t limit)
 {
     std::vector<std::size_t> starts;
-    starts.reserve(validUtf8Text.size());
-    for (std::size_t i = 0; i < validUtf8Text.size(); ++i) {
-        const auto byte = static_cast<unsigned char>(validUtf8Text[i]);
-        if ((byte & 0xC0) != 0x80)
+    starts.reserve(std::min(validUtf8Text.size(), limit));
+    for (std::size_t i = 0; i < validUtf8Text.size() && starts.size() < limit; ++i) {
+        if (startsCharacter(validUtf8Text[i]))
             starts.push_back(i);
     }
     return starts;
+}
+
+std::int32_t characterCount(std::string_view validUtf8Text)
+{
+    // A text of more than 2^31 characters is counted as that many, the most a count holds.
+    std::size_t count = 0;
+    for (char byte : validUtf8Text)
+        count += startsCharacter(byte);
+    return static_cast<std::int32_t>(std::min<std::size_t>(count, INT32_MAX));
 }
 
 char32_t characterAt(std::string_view validUtf8Text, std::size_t start)

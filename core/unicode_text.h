@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,8 +17,11 @@ void appendUtf8(std::string &out, char32_t c);
 // The text with each maximal subpart of every ill-formed sequence replaced by U+FFFD.
 std::string validUtf8(std::string_view bytes);
 
-// Byte offsets at which the characters of a valid UTF-8 text start.
-std::vector<std::size_t> characterStarts(std::string_view validUtf8Text);
+// Byte offsets at which the first `limit` characters of a valid UTF-8 text start.
+std::vector<std::size_t> characterStarts(std::string_view validUtf8Text, std::size_t limit);
+
+// The number of characters of a valid UTF-8 text.
+std::int32_t characterCount(std::string_view validUtf8Text);
 
 // The character that starts at a byte offset of a valid UTF-8 text.
 char32_t characterAt(std::string_view validUtf8Text, std::size_t start);

@@ -4,27 +4,39 @@
 
 MemoryView::MemoryView()
 {
-    // Built as strings first: GCC 12 at -O3 warns falsely (-Wrestrict) on assigning a literal.
-    m_texts[static_cast<std::size_t>(Field::txtSlowDown)] = std::string("0");
-    m_texts[static_cast<std::size_t>(Field::lblLuRdOption)]
-        = std::string(Pushtally::strictRuleCaption);
+    m_fields.setText(Field::txtSlowDown, "0");
+    m_fields.setText(Field::lblLuRdOption, Pushtally::strictRuleCaption);
 }
 
 void MemoryView::SetCaption(Field label, std::string_view text)
 {
-    m_texts[static_cast<std::size_t>(label)] = text;
+    m_fields.setText(label, text);
+}
+
+void MemoryView::SetCount(Field label, std::int32_t value)
+{
+    m_fields.setCount(label, value);
 }
 
 std::string MemoryView::GetText(Field area)
 {
-    return m_texts[static_cast<std::size_t>(area)];
+    return m_fields.text(area);
 }
 
 void MemoryView::SetText(Field area, std::string_view text)
 {
-    // Assigning keeps the stored string's capacity, so a replay that rewrites the solution at
-    // every step does not allocate at every step.
-    m_texts[static_cast<std::size_t>(area)].assign(text);
+    m_fields.setText(area, text);
+    runChangeHandler(area);
+}
+
+void MemoryView::SetText(Field area, const DeferredText &text)
+{
+    m_fields.setDeferred(area, text);
+    runChangeHandler(area);
+}
+
+void MemoryView::runChangeHandler(Field area)
+{
     if (!m_logic)
         return;
     if (area == Field::txtGivenMap)
@@ -32,7 +44,6 @@ void MemoryView::SetText(Field area, std::string_view text)
     else if (area == Field::txtSolution)
         m_logic->txtSolution_Change();
 }
-
 void MemoryView::SetResetVisible(bool visible)
 {
     m_resetVisible = visible;
@@ -58,5 +69,5 @@ void MemoryView::PumpEvents()
 
 const std::string &MemoryView::text(Field field) const
 {
-    return m_texts[static_cast<std::size_t>(field)];
+    return m_fields.text(field);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "analysis_view.h"
+#include "field_values.h"
 
-#include <array>
 #include <deque>
 #include <functional>
 #include <string>
@@ -11,8 +11,9 @@
 class Pushtally;
 
 // An AnalysisView without a window, for tests and the command-line checker. It keeps every
-// field's text, runs the change handlers of the two input areas inside SetText, answers the
-// correction question from a script and lets its owner act between replayed steps.
+// field's value and builds its text when asked for it, runs the change handlers of the two input
+// areas inside SetText, answers the correction question from a script and lets its owner act
+// between replayed steps.
 class MemoryView : public AnalysisView
 {
 public:
@@ -30,8 +31,10 @@ public:
     void attach(Pushtally &logic) { m_logic = &logic; }
 
     void SetCaption(Field label, std::string_view text) override;
+    void SetCount(Field label, std::int32_t value) override;
     std::string GetText(Field area) override;
     void SetText(Field area, std::string_view text) override;
+    void SetText(Field area, const DeferredText &text) override;
     void SetResetVisible(bool visible) override;
     std::int16_t AskYesNo(std::string_view message, std::string_view title) override;
     void PumpEvents() override;
@@ -54,7 +57,9 @@ public:
     int pumpCount() const { return m_pumpCount; }
 
 private:
-    std::array<std::string, fieldCount> m_texts;
+    void runChangeHandler(Field area);
+
+    FieldValues m_fields;
     bool m_resetVisible = false;
     std::deque<bool> m_answers;
     bool m_answerWhenScriptEnds = false;

@@ -163,7 +163,7 @@ void PushtallyWindow::buildControls()
             frames.emplace(control.name, widget);
         if (const auto field = fieldNamed(control.name)) {
             m_widgets[indexOf(*field)] = widget;
-            m_texts[indexOf(*field)] = control.caption;
+            m_fields.setText(*field, control.caption);
         }
     }
     m_resetButton = findChild<QPushButton *>(QStringLiteral("cmdSlowDown"));
@@ -212,7 +212,7 @@ void PushtallyWindow::adoptEdit(Field area)
 {
     if (m_isShowing)
         return;
-    m_texts[indexOf(area)] = widgetText(m_widgets[indexOf(area)]).toStdString();
+    m_fields.setText(area, widgetText(m_widgets[indexOf(area)]).toStdString());
     m_behind.reset(indexOf(area));
     runChangeHandler(area);
     finishHandler();
@@ -249,7 +249,7 @@ void PushtallyWindow::showFields()
 void PushtallyWindow::showField(Field field)
 {
     QWidget *widget = m_widgets[indexOf(field)];
-    const QString text = QString::fromStdString(m_texts[indexOf(field)]);
+    const QString text = QString::fromStdString(m_fields.text(field));
     if (auto *area = qobject_cast<QPlainTextEdit *>(widget))
         area->setPlainText(text);
     else if (auto *box = qobject_cast<QLineEdit *>(widget))
@@ -260,19 +260,31 @@ void PushtallyWindow::showField(Field field)
 
 void PushtallyWindow::SetCaption(Field label, std::string_view text)
 {
-    m_texts[indexOf(label)].assign(text);
+    m_fields.setText(label, text);
+    m_behind.set(indexOf(label));
+}
+
+void PushtallyWindow::SetCount(Field label, std::int32_t value)
+{
+    m_fields.setCount(label, value);
     m_behind.set(indexOf(label));
 }
 
 std::string PushtallyWindow::GetText(Field area)
 {
-    return m_texts[indexOf(area)];
+    return m_fields.text(area);
 }
 
 void PushtallyWindow::SetText(Field area, std::string_view text)
 {
-    // Assigning keeps the stored string's capacity: no allocation per replayed step.
-    m_texts[indexOf(area)].assign(text);
+    m_fields.setText(area, text);
+    m_behind.set(indexOf(area));
+    runChangeHandler(area);
+}
+
+void PushtallyWindow::SetText(Field area, const DeferredText &text)
+{
+    m_fields.setDeferred(area, text);
     m_behind.set(indexOf(area));
     runChangeHandler(area);
 }

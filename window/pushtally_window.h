@@ -1,6 +1,7 @@
 #pragma once
 
 #include "analysis_view.h"
+#include "field_values.h"
 #include "pushtally.h"
 
 #include <QElapsedTimer>
@@ -29,8 +30,10 @@ public:
     const Pushtally &logic() const { return m_logic; }
 
     void SetCaption(Field label, std::string_view text) override;
+    void SetCount(Field label, std::int32_t value) override;
     std::string GetText(Field area) override;
     void SetText(Field area, std::string_view text) override;
+    void SetText(Field area, const DeferredText &text) override;
     void SetResetVisible(bool visible) override;
     std::int16_t AskYesNo(std::string_view message, std::string_view title) override;
     void PumpEvents() override;
@@ -51,8 +54,8 @@ private:
 
     Pushtally m_logic{*this};
     std::array<QWidget *, fieldCount> m_widgets{};
-    std::array<std::string, fieldCount> m_texts;
-    std::bitset<fieldCount> m_behind; // fields whose widget does not show m_texts yet
+    FieldValues m_fields;
+    std::bitset<fieldCount> m_behind; // fields whose widget does not show m_fields yet
     QPushButton *m_resetButton = nullptr;
     QElapsedTimer m_sinceShown; // since the replay last painted its fields
     bool m_isShowing = false;   // the window is writing its widgets, not the user
