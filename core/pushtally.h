@@ -163,6 +163,7 @@ private:
     std::vector<std::size_t> m_solutionStarts;
     std::int32_t m_solutionLength = 0; // in characters, all of them
     SplitText m_splitText;
+    std::string m_splitSeparator; // CR LF CR LF
     // The board text as last shown. SolutionLines change only through CopyMapToSolution and
     // ChangeLine: ChangeLine patches its one character here, so a step does not rebuild the text.
     void rebuildBoardText();

@@ -96,6 +96,11 @@ void Pushtally::SolutionControl()
     LastBoxCol = 0;
     LastBoxRow = 0;
 
+    m_splitSeparator.clear();
+    for (int i = 0; i < 2; ++i) {
+        appendUtf8(m_splitSeparator, CR.value());
+        appendUtf8(m_splitSeparator, LF.value());
+    }
     m_solutionStarts = characterStarts(Solution, lastPosition);
     m_solutionLength = characterCount(Solution);
     const std::int32_t length = m_solutionLength;
@@ -284,11 +289,6 @@ void Pushtally::showSplitSolution()
     const auto done = static_cast<std::size_t>(SolutionPos);
     const std::size_t cut
         = done < m_solutionStarts.size() ? m_solutionStarts[done] : Solution.size();
-    std::string separator;
-    for (int i = 0; i < 2; ++i) {
-        appendUtf8(separator, CR.value());
-        appendUtf8(separator, LF.value());
-    }
-    m_splitText.show(Solution, cut, separator);
+    m_splitText.show(Solution, cut, m_splitSeparator);
     m_view.SetText(Field::txtSolution, m_splitText);
 }

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstring>
 #include <iterator>
 
 namespace {
@@ -38,6 +39,28 @@ LeadByte leadByte(unsigned char byte)
     return {};
 }
 
+bool startsCharacter(char byte)
+{
+    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
+}
+
+// The length of the run of ASCII bytes at the start of a text, eight bytes at a time: solutions
+// and levels are ASCII but for the odd character, and can be megabytes long.
+std::size_t asciiPrefix(std::string_view bytes)
+{
+    constexpr std::uint64_t highBits = 0x8080808080808080u;
+    std::size_t i = 0;
+    for (; i + 8 <= bytes.size(); i += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, bytes.data() + i, 8);
+        if (word & highBits)
+            break;
+    }
+    while (i < bytes.size() && static_cast<unsigned char>(bytes[i]) < 0x80)
+        ++i;
+    return i;
+}
+
 } // namespace
 
 // Each maximal subpart of an ill-formed sequence becomes one U+FFFD, as the Unicode standard
@@ -45,19 +68,17 @@ LeadByte leadByte(unsigned char byte)
 // (utf8cpp's replace_invalid replaces a whole ill-formed sequence with one.)
 std::string validUtf8(std::string_view bytes)
 {
-    if (utf8::is_valid(bytes.begin(), bytes.end()))
-        return std::string(bytes);
     constexpr std::string_view replacement = "\xEF\xBF\xBD";
     std::string valid;
     valid.reserve(bytes.size());
     std::size_t i = 0;
     while (i < bytes.size()) {
-        const auto lead = static_cast<unsigned char>(bytes[i]);
-        if (lead < 0x80) {
-            valid.push_back(bytes[i++]);
-            continue;
-        }
-        const LeadByte expected = leadByte(lead);
+        const std::size_t ascii = asciiPrefix(bytes.substr(i));
+        valid.append(bytes.substr(i, ascii));
+        i += ascii;
+        if (i == bytes.size())
+            break;
+        const LeadByte expected = leadByte(static_cast<unsigned char>(bytes[i]));
         std::size_t end = i + 1;
         int seen = 0;
         unsigned char low = expected.low;
@@ -106,15 +127,6 @@ std::string toUtf8(std::u32string_view utf32)
     return out;
 }
 
-namespace {
-
-bool startsCharacter(char byte)
-{
-    return (static_cast<unsigned char>(byte) & 0xC0) != 0x80;
-}
-
-} // namespace
-
 std::vector<std::size_t> characterStarts(std::string_view validUtf8Text, std::size_t limit)
 {
     std::vector<std::size_t> starts;
@@ -129,8 +141,9 @@ std::vector<std::size_t> characterStarts(std::string_view validUtf8Text, std::si
 std::int32_t characterCount(std::string_view validUtf8Text)
 {
     // A text of more than 2^31 characters is counted as that many, the most a count holds.
-    std::size_t count = 0;
-    for (char byte : validUtf8Text)
+    const std::size_t ascii = asciiPrefix(validUtf8Text);
+    std::size_t count = ascii;
+    for (char byte : validUtf8Text.substr(ascii))
         count += startsCharacter(byte);
     return static_cast<std::int32_t>(std::min<std::size_t>(count, INT32_MAX));
 }
