@@ -1,0 +1,98 @@
+#include "rle.h"
+
+#include <cstddef>
+
+namespace {
+
+bool isDigit(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// A recursive descent over the text: a sequence ends at its closing parenthesis or at the end
+// of the text. Errors are kept in the first one found.
+class Expander
+{
+public:
+    explicit Expander(std::string_view text)
+        : m_text(text)
+    {}
+
+    RleResult run()
+    {
+        RleResult result;
+        result.text = sequence();
+        if (m_error.empty() && m_at < m_text.size())
+            fail("a ')' without its '('");
+        if (!m_error.empty())
+            result.text.clear();
+        result.error = m_error;
+        return result;
+    }
+
+private:
+    std::string sequence()
+    {
+        std::string out;
+        while (m_at < m_text.size() && m_error.empty()) {
+            const char c = m_text[m_at];
+            if (c == ')')
+                return out; // the caller's group ends, or run() reports a stray ')'
+            std::size_t count = 1;
+            const bool hasCount = isDigit(c);
+            if (hasCount) {
+                count = 0;
+                while (m_at < m_text.size() && isDigit(m_text[m_at])) {
+                    count = count * 10 + static_cast<std::size_t>(m_text[m_at] - '0');
+                    if (count > maximumExpansion)
+                        return fail("a count larger than " + std::to_string(maximumExpansion));
+                    ++m_at;
+                }
+                if (m_at == m_text.size() || m_text[m_at] == ')')
+                    return fail("a count with nothing to repeat");
+            }
+            std::string unit;
+            if (m_text[m_at] == '(') {
+                ++m_at;
+                unit = sequence();
+                if (!m_error.empty())
+                    return {};
+                if (m_at == m_text.size())
+                    return fail("a '(' without its ')'");
+                ++m_at; // the ')'
+            } else {
+                unit.assign(1, m_text[m_at]);
+                ++m_at;
+            }
+            if (unit.size() * count > maximumExpansion - out.size())
+                return fail("an expansion longer than " + std::to_string(maximumExpansion)
+                            + " characters");
+            for (std::size_t i = 0; i < count; ++i)
+                out += unit;
+        }
+        return out;
+    }
+
+    std::string fail(std::string message)
+    {
+        if (m_error.empty())
+            m_error = std::move(message);
+        return {};
+    }
+
+    std::string_view m_text;
+    std::size_t m_at = 0;
+    std::string m_error;
+};
+
+} // namespace
+
+RleResult expandRle(std::string_view text)
+{
+    return Expander(text).run();
+}
+
+bool hasRle(std::string_view text)
+{
+    return text.find_first_of("0123456789()") != std::string_view::npos;
+}
