@@ -10,7 +10,6 @@
 #include <algorithm>
 #include <atomic>
 #include <deque>
-#include <memory>
 #include <optional>
 #include <ostream>
 #include <thread>
@@ -148,20 +147,19 @@ public:
     }
 
 private:
-    // Each section starts from a window that has just been opened: no answers used up, no
-    // questions kept from the section before.
+    // One analysis for all the sections a thread checks, as one window checks one paste after
+    // another; each section has the scripted answers from the first again.
     HeadlessAnalysis &fresh()
     {
-        m_analysis = std::make_unique<HeadlessAnalysis>();
         std::deque<bool> answers;
         for (char letter : m_options.answers)
             answers.push_back(letter == 'y');
-        m_analysis->view.scriptAnswers(std::move(answers), m_options.correctAll);
-        return *m_analysis;
+        m_analysis.view.scriptAnswers(std::move(answers), m_options.correctAll);
+        return m_analysis;
     }
 
     const CheckOptions &m_options;
-    std::unique_ptr<HeadlessAnalysis> m_analysis;
+    HeadlessAnalysis m_analysis;
 };
 
 std::vector<ItemResult> checkAll(const std::vector<Item> &items, const CheckOptions &options)
