@@ -5,6 +5,7 @@
 #include "unicode_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <limits>
 #include <optional>
@@ -21,8 +22,34 @@ struct Line
     bool holdsWall = false;      // a board row that can start a board
 };
 
-constexpr std::string_view boardSymbols = "#@+$*.-_pPbB";
-constexpr std::string_view moveLetters = "lurdLURD";
+// Sets of characters as tables: lines are tested against them character by character, and a
+// search through a set for every character would cost more than the rest of the reading.
+class CharacterSet
+{
+public:
+    constexpr explicit CharacterSet(std::string_view members)
+    {
+        for (char c : members)
+            m_has[static_cast<unsigned char>(c)] = true;
+    }
+    constexpr bool has(char c) const { return m_has[static_cast<unsigned char>(c)]; }
+    bool holdsAll(std::string_view text) const
+    {
+        return std::all_of(text.begin(), text.end(), [this](char c) { return has(c); });
+    }
+    bool holdsAny(std::string_view text) const
+    {
+        return std::any_of(text.begin(), text.end(), [this](char c) { return has(c); });
+    }
+
+private:
+    std::array<bool, 256> m_has{};
+};
+
+constexpr CharacterSet boardSymbols("#@+$*.-_pPbB");
+constexpr CharacterSet boardRowCharacters(" 0123456789()|#@+$*.-_pPbB");
+constexpr CharacterSet moveLetters("lurdLURD");
+constexpr CharacterSet movesLineCharacters(" \t0123456789()[]{}lurdLURD");
 
 bool isBlank(std::string_view text)
 {
@@ -73,18 +100,18 @@ std::optional<Property> propertyOf(std::string_view text)
 bool isBoardRow(std::string_view text)
 {
     constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    if (text.find(replacement) == std::string_view::npos)
+        return boardRowCharacters.holdsAll(text) && boardSymbols.holdsAny(text);
     std::string symbols(text);
     for (std::size_t at = symbols.find(replacement); at != std::string::npos;
          at = symbols.find(replacement, at))
         symbols.replace(at, replacement.size(), "-");
-    return symbols.find_first_not_of(" 0123456789()|#@+$*.-_pPbB") == std::string::npos
-           && symbols.find_first_of(boardSymbols) != std::string::npos;
+    return boardRowCharacters.holdsAll(symbols) && boardSymbols.holdsAny(symbols);
 }
 
 bool isMovesLine(std::string_view text)
 {
-    return text.find_first_not_of(" \t0123456789()[]{}lurdLURD") == std::string_view::npos
-           && text.find_first_of(moveLetters) != std::string_view::npos;
+    return movesLineCharacters.holdsAll(text) && moveLetters.holdsAny(text);
 }
 
 std::vector<Line> classify(const std::vector<TextLine> &lines)

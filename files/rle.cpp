@@ -38,9 +38,22 @@ private:
             const char c = m_text[m_at];
             if (c == ')')
                 return out; // the caller's group ends, or run() reports a stray ')'
+            if (!isDigit(c) && c != '(') {
+                // Characters that stand for themselves go over in one run.
+                std::size_t end = m_at;
+                while (end < m_text.size() && !isDigit(m_text[end]) && m_text[end] != '('
+                       && m_text[end] != ')')
+                    ++end;
+                const std::size_t length = end - m_at;
+                if (length > maximumExpansion - out.size())
+                    return fail("an expansion longer than " + std::to_string(maximumExpansion)
+                                + " characters");
+                out.append(m_text.substr(m_at, length));
+                m_at += length;
+                continue;
+            }
             std::size_t count = 1;
-            const bool hasCount = isDigit(c);
-            if (hasCount) {
+            if (isDigit(c)) {
                 count = 0;
                 while (m_at < m_text.size() && isDigit(m_text[m_at])) {
                     count = count * 10 + static_cast<std::size_t>(m_text[m_at] - '0');

@@ -9,18 +9,17 @@ std::vector<TextLine> textLines(std::string_view bytes)
         bytes.remove_prefix(byteOrderMark.size());
     const std::string text = validUtf8(bytes);
 
+    // A plain loop: find_first_of with a set searches the set for every character.
     std::vector<TextLine> lines;
     std::size_t start = 0;
     int number = 1;
     while (start < text.size()) {
-        const std::size_t end = text.find_first_of("\r\n", start);
-        if (end == std::string::npos) {
-            lines.push_back({text.substr(start), number});
-            break;
-        }
+        std::size_t end = start;
+        while (end < text.size() && text[end] != '\r' && text[end] != '\n')
+            ++end;
         lines.push_back({text.substr(start, end - start), number++});
         start = end + 1;
-        if (text[end] == '\r' && start < text.size() && text[start] == '\n')
+        if (end + 1 < text.size() && text[end] == '\r' && text[end + 1] == '\n')
             ++start;
     }
     return lines;
