@@ -153,7 +153,7 @@ std::string atLine(int number, std::string_view what)
     return "line " + std::to_string(number) + ": " + std::string(what);
 }
 
-char32_t canonicalSymbol(char c)
+char canonicalSymbol(char c)
 {
     switch (c) {
     case '-':
@@ -168,18 +168,37 @@ char32_t canonicalSymbol(char c)
     case 'B':
         return '*';
     default:
-        return static_cast<unsigned char>(c);
+        return c;
     }
 }
 
 // The board's rows as XSB text; a row with a broken count is kept as written, so that the
 // analysis shows its symbol errors, and the first such row is the puzzle's problem.
-void readBoard(const std::vector<Line> &lines, std::size_t first, std::size_t end, Puzzle &puzzle)
+// All the counts of one file expand to at most this many characters, so that a small file cannot
+// fill the memory with many lines of large counts.
+constexpr std::size_t maximumFileExpansion = std::size_t{1} << 25;
+
+// Expands a line within what is left of the file's allowance.
+RleResult expandWithin(std::string_view text, std::size_t &expandedSoFar)
+{
+    RleResult expanded = expandRle(text);
+    if (expanded.isExpanded() && expanded.text.size() > maximumFileExpansion - expandedSoFar) {
+        expanded.text.clear();
+        expanded.error = "the file's counts expand to more than "
+                         + std::to_string(maximumFileExpansion) + " characters";
+        expandedSoFar = maximumFileExpansion;
+    }
+    expandedSoFar += expanded.text.size();
+    return expanded;
+}
+
+void readBoard(const std::vector<Line> &lines, std::size_t first, std::size_t end, Puzzle &puzzle,
+               std::size_t &expandedSoFar)
 {
     std::vector<std::string> rows;
     for (std::size_t i = first; i < end; ++i) {
         const TextLine &line = *lines[i].source;
-        RleResult expanded = expandRle(line.text);
+        RleResult expanded = expandWithin(line.text, expandedSoFar);
         if (!expanded.isExpanded()) {
             if (puzzle.problem.empty())
                 puzzle.problem = atLine(line.number, expanded.error);
@@ -189,9 +208,10 @@ void readBoard(const std::vector<Line> &lines, std::size_t first, std::size_t en
         std::size_t start = 0;
         while (true) {
             const std::size_t bar = expanded.text.find('|', start);
-            std::string row;
-            for (std::size_t k = start; k < std::min(bar, expanded.text.size()); ++k)
-                row += static_cast<char>(canonicalSymbol(expanded.text[k]));
+            std::string row
+                = expanded.text.substr(start, std::min(bar, expanded.text.size()) - start);
+            for (char &c : row)
+                c = canonicalSymbol(c);
             rows.push_back(std::move(row));
             if (bar == std::string::npos)
                 break;
@@ -199,19 +219,26 @@ void readBoard(const std::vector<Line> &lines, std::size_t first, std::size_t en
         }
     }
     // A count before a character of several bytes repeats its first byte only.
-    for (std::string &row : rows)
-        row = validUtf8(row);
+    for (std::string &row : rows) {
+        if (std::any_of(row.begin(), row.end(), [](char c) { return (c & 0x80) != 0; }))
+            row = validUtf8(row);
+    }
     puzzle.line = lines[first].source->number;
     puzzle.rows = static_cast<int>(rows.size());
     for (std::size_t i = 0; i < rows.size(); ++i) {
         if (i != 0)
             puzzle.board += "\r\n";
         puzzle.board += rows[i];
-        puzzle.width = std::max(puzzle.width, static_cast<int>(characterStarts(rows[i]).size()));
+        // Characters, not bytes: every byte but a UTF-8 continuation byte starts one.
+        const auto characters = std::count_if(rows[i].begin(), rows[i].end(), [](char c) {
+            return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+        });
+        puzzle.width = std::max(puzzle.width, static_cast<int>(characters));
     }
 }
 
-MovesSection readMoves(const std::vector<Line> &lines, std::size_t first, std::size_t end)
+MovesSection readMoves(const std::vector<Line> &lines, std::size_t first, std::size_t end,
+                       std::size_t &expandedSoFar)
 {
     MovesSection section;
     section.line = lines[first].source->number;
@@ -240,7 +267,7 @@ MovesSection readMoves(const std::vector<Line> &lines, std::size_t first, std::s
             if (c != ' ' && c != '\t')
                 lineLetters += c;
         }
-        RleResult expanded = expandRle(lineLetters);
+        RleResult expanded = expandWithin(lineLetters, expandedSoFar);
         if (!expanded.isExpanded()) {
             section.kind = MovesKind::Unreadable;
             section.problem = atLine(lines[i].source->number, expanded.error);
@@ -359,6 +386,7 @@ Collection readCollection(std::string_view bytes)
     TextRun run;
     NoteOwner owner;
     bool afterBlank = true;
+    std::size_t expandedSoFar = 0;
     // Where a "; name" comment stands next to a board: the one just before it and the one just
     // after it, by puzzle.
     std::vector<std::string> nameBefore;
@@ -424,7 +452,7 @@ Collection readCollection(std::string_view bytes)
                 ++end;
             Puzzle &puzzle = collection.puzzles.emplace_back();
             puzzle.title = std::move(title);
-            readBoard(lines, i, end, puzzle);
+            readBoard(lines, i, end, puzzle, expandedSoFar);
             nameBefore.push_back(lastXsbComment != none ? xsbName(lines[lastXsbComment]) : "");
             nameAfter.emplace_back();
             xsbNameOwner = collection.puzzles.size() - 1;
@@ -433,7 +461,8 @@ Collection readCollection(std::string_view bytes)
             while (end < lines.size() && lines[end].kind == LineKind::Moves)
                 ++end;
             Puzzle &puzzle = puzzleForMoves();
-            MovesSection &section = puzzle.sections.emplace_back(readMoves(lines, i, end));
+            MovesSection &section
+                = puzzle.sections.emplace_back(readMoves(lines, i, end, expandedSoFar));
             section.title = std::move(title);
             xsbNameOwner = none;
             owner = {collection.puzzles.size() - 1, true};

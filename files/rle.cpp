@@ -67,7 +67,10 @@ private:
             std::string unit;
             if (m_text[m_at] == '(') {
                 ++m_at;
+                if (++m_depth > maximumNesting)
+                    return fail("groups nested deeper than " + std::to_string(maximumNesting));
                 unit = sequence();
+                --m_depth;
                 if (!m_error.empty())
                     return {};
                 if (m_at == m_text.size())
@@ -80,8 +83,12 @@ private:
             if (unit.size() * count > maximumExpansion - out.size())
                 return fail("an expansion longer than " + std::to_string(maximumExpansion)
                             + " characters");
-            for (std::size_t i = 0; i < count; ++i)
-                out += unit;
+            if (unit.size() == 1) {
+                out.append(count, unit.front());
+            } else {
+                for (std::size_t i = 0; i < count; ++i)
+                    out += unit;
+            }
         }
         return out;
     }
@@ -95,6 +102,7 @@ private:
 
     std::string_view m_text;
     std::size_t m_at = 0;
+    int m_depth = 0;
     std::string m_error;
 };
 
@@ -103,9 +111,4 @@ private:
 RleResult expandRle(std::string_view text)
 {
     return Expander(text).run();
-}
-
-bool hasRle(std::string_view text)
-{
-    return text.find_first_of("0123456789()") != std::string_view::npos;
 }

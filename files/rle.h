@@ -17,8 +17,7 @@ struct RleResult
 // Expansions longer than this are refused: no real board or solution comes near it, and a
 // short line of nested counts must not fill the memory.
 inline constexpr std::size_t maximumExpansion = 1 << 24;
+// Groups nest at most this deep: each level is a call, and the stack is not the text's to fill.
+inline constexpr int maximumNesting = 100;
 
 RleResult expandRle(std::string_view text);
-
-// True when the text holds a digit or a parenthesis, that is, needs expanding.
-bool hasRle(std::string_view text);

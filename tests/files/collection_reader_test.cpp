@@ -192,6 +192,13 @@ TEST(CollectionReader, WhatCannotBeReadSaysWhere)
     EXPECT_EQ(section.kind, MovesKind::Unreadable);
     EXPECT_EQ(section.problem, "line 6: a count with nothing to repeat");
 
+    // Each count is within bounds, but a file may not expand without end.
+    std::string manyCounts;
+    for (int i = 0; i < 3; ++i)
+        manyCounts += "12000000#\n";
+    EXPECT_EQ(readCollection(manyCounts).puzzles.at(0).problem,
+              "line 3: the file's counts expand to more than 33554432 characters");
+
     const Collection movesFirst = readCollection("rr\n\n#####\n#@$.#\n#####\n");
     ASSERT_EQ(movesFirst.puzzles.size(), 2u);
     EXPECT_FALSE(movesFirst.puzzles[0].hasBoard());

@@ -34,7 +34,7 @@ TEST(Rle, BrokenCountsAreErrorsNotGuesses)
 {
     const struct
     {
-        const char *text;
+        std::string text;
         std::string error;
     } cases[] = {
         {"3", "a count with nothing to repeat"},
@@ -44,6 +44,7 @@ TEST(Rle, BrokenCountsAreErrorsNotGuesses)
         {"#-)", "a ')' without its '('"},
         {"99999999999#", "a count larger than 16777216"},
         {"9999(9999(9999(#)))", "an expansion longer than 16777216 characters"},
+        {std::string(101, '(') + "#" + std::string(101, ')'), "groups nested deeper than 100"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
