@@ -51,18 +51,23 @@ constexpr CharacterSet boardRowCharacters(" 0123456789()|#@+$*.-_pPbB");
 constexpr CharacterSet moveLetters("lurdLURD");
 constexpr CharacterSet movesLineCharacters(" \t0123456789()[]{}lurdLURD");
 
+bool isSpace(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
 bool isBlank(std::string_view text)
 {
-    return text.find_first_not_of(" \t") == std::string_view::npos;
+    return std::all_of(text.begin(), text.end(), isSpace);
 }
 
 std::string_view trimmed(std::string_view text)
 {
-    const std::size_t first = text.find_first_not_of(" \t");
-    if (first == std::string_view::npos)
-        return {};
-    const std::size_t last = text.find_last_not_of(" \t");
-    return text.substr(first, last - first + 1);
+    while (!text.empty() && isSpace(text.front()))
+        text.remove_prefix(1);
+    while (!text.empty() && isSpace(text.back()))
+        text.remove_suffix(1);
+    return text;
 }
 
 std::string lowerAscii(std::string_view text)
@@ -84,9 +89,11 @@ struct Property
 
 std::optional<Property> propertyOf(std::string_view text)
 {
-    const std::size_t separator = text.find_first_of(":=");
-    if (separator == std::string_view::npos)
+    const auto separatorAt
+        = std::find_if(text.begin(), text.end(), [](char c) { return c == ':' || c == '='; });
+    if (separatorAt == text.end())
         return std::nullopt;
+    const auto separator = static_cast<std::size_t>(separatorAt - text.begin());
     const std::string_view key = trimmed(text.substr(0, separator));
     if (key.empty()
         || key.find_first_not_of("abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ-_ ")
