@@ -6,14 +6,14 @@
 #
 # Settings, from the environment:
 #   PUSHTALLY_FUZZ_SECONDS  time per target (60)
-#   PUSHTALLY_FUZZ_TARGETS  which targets ("level_reader analysis numeric_text")
+#   PUSHTALLY_FUZZ_TARGETS  which targets ("level_reader analysis numeric_text collection_reader")
 #   PUSHTALLY_FUZZ_BUILD    build folder (build/fuzz)
 #   PUSHTALLY_FUZZ_CORPUS   working corpus, grown by the runs (fuzz-corpus)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 seconds=${PUSHTALLY_FUZZ_SECONDS:-60}
-read -r -a targets <<<"${PUSHTALLY_FUZZ_TARGETS:-level_reader analysis numeric_text}"
+read -r -a targets <<<"${PUSHTALLY_FUZZ_TARGETS:-level_reader analysis numeric_text collection_reader}"
 build=${PUSHTALLY_FUZZ_BUILD:-build/fuzz}
 corpus=${PUSHTALLY_FUZZ_CORPUS:-fuzz-corpus}
 data=../shared/data
@@ -47,7 +47,7 @@ shared_seeds() {
     done < <(tail -n +2 "$data/index.tsv")
 }
 
-mkdir -p "$corpus/level_reader" "$corpus/analysis" "$corpus/numeric_text"
+mkdir -p "$corpus/level_reader" "$corpus/analysis" "$corpus/numeric_text" "$corpus/collection_reader"
 shared_seeds
 
 artifacts=$build/fuzz-artifacts
