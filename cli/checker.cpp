@@ -47,6 +47,9 @@ bool isLevelAndSolution(const std::vector<CollectionFile> &files)
     const Collection &first = files.front().collection;
     if (holdsMoves(first) || boards(first) > 1)
         return false;
+    // A board of another game is reported as not checkable, which only a collection run does.
+    if (!first.puzzles.empty() && !first.puzzles.front().isSokoban())
+        return false;
     return files.size() == 1 || boards(files.back().collection) == 0;
 }
 
@@ -88,6 +91,13 @@ int checkLevelAndSolution(const std::vector<std::string> &texts,
     return passed ? checkPassed : checkFailed;
 }
 
+bool isLevelOfAnotherGameAndSolution(const std::vector<CollectionFile> &files)
+{
+    return files.size() == 2 && files.front().collection.kind == FileKind::Level
+           && !files.front().collection.puzzles.front().isSokoban()
+           && files.back().collection.kind == FileKind::Solution;
+}
+
 } // namespace
 
 int runChecker(int argc, const char *const *argv, std::istream &in, std::ostream &out,
@@ -117,5 +127,11 @@ int runChecker(int argc, const char *const *argv, std::istream &in, std::ostream
     }
     if (isLevelAndSolution(files))
         return checkLevelAndSolution(texts, files, options, out);
+    if (isLevelOfAnotherGameAndSolution(files)) {
+        // Reported as the one puzzle with its one section, not checkable for its game.
+        Puzzle &puzzle = files.front().collection.puzzles.front();
+        puzzle.sections = files.back().collection.puzzles.front().sections;
+        files.pop_back();
+    }
     return checkCollections(files, options, out);
 }
