@@ -4,13 +4,15 @@
 
 #include <CLI/CLI.hpp>
 
+#include <algorithm>
 #include <ostream>
 
 std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
                                               std::ostream &helpOut)
 {
     CheckOptions options;
-    CLI::App app{"Checks a Sokoban solution against its level, as the Pushtally window does.",
+    CLI::App app{"Checks a Sokoban solution against its level, as the Pushtally window does, or "
+                 "every solution of level collections (SOK or XSB style).",
                  "pushtally-check"};
     app.add_flag("--free", options.freeRule,
                  "Judge under the free LuRd rule: either case for a move or a push");
@@ -25,11 +27,22 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
               });
     app.add_flag("--correct", options.correctAll, "Answer Yes to every correction question")
         ->excludes(answers);
-    app.add_flag("--json", options.json, "Report as one JSON object");
-    app.add_option("LEVEL_FILE", options.levelPath, "The level as XSB text; - reads standard input")
+    app.add_flag("--json", options.json,
+                 "Report as one JSON object; for collections, one line per moves section");
+    app.add_option("-j,--jobs", options.jobs,
+                   "Threads that check collections; default: one per core")
+        ->type_name("N")
+        ->check([](const std::string &jobs) {
+            return jobs.find_first_not_of("0123456789") == std::string::npos
+                           && jobs.find_first_not_of('0') != std::string::npos
+                       ? std::string()
+                       : "a number of threads from 1, not '" + jobs + "'";
+        });
+    app.add_option("FILES", options.files,
+                   "LEVEL_FILE [SOLUTION_FILE]: the level as XSB text and the solution in LURD "
+                   "letters (omitted: the empty solution); or collection files. - reads "
+                   "standard input")
         ->required();
-    app.add_option("SOLUTION_FILE", options.solutionPath,
-                   "The solution in LURD letters; omitted: the empty solution");
 
     try {
         app.parse(argc, argv);
@@ -39,7 +52,7 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
     } catch (const CLI::ParseError &error) {
         throw CheckError(std::string(error.what()) + " (see --help)");
     }
-    if (options.levelPath == "-" && options.solutionPath == "-")
-        throw CheckError("standard input can give the level or the solution, not both");
+    if (std::count(options.files.begin(), options.files.end(), "-") > 1)
+        throw CheckError("standard input can give one of the files, not more");
     return options;
 }

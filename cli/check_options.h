@@ -3,6 +3,7 @@
 #include <iosfwd>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct CheckOptions
 {
@@ -12,8 +13,9 @@ struct CheckOptions
     bool correctAll = false;
     std::string answers;
     bool json = false;
-    std::string levelPath; // "-": standard input
-    std::optional<std::string> solutionPath;
+    // A level and its solution, or collection files; "-": standard input.
+    std::vector<std::string> files;
+    unsigned jobs = 0; // threads for collections; 0: one per core
 };
 
 // The options of a command line. Throws CheckError for arguments the checker cannot run with.

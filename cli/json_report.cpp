@@ -3,16 +3,13 @@
 #include "headless_analysis.h"
 #include "report_fields.h"
 
-#include <nlohmann/json.hpp>
-
 #include <charconv>
 #include <cstdint>
 #include <ostream>
 
 namespace {
 
-// Keys stay in the order the window shows the fields.
-using Json = nlohmann::ordered_json;
+using Json = ReportJson;
 
 Json labelValue(const std::string &text, FieldKind kind)
 {
@@ -43,14 +40,41 @@ Json frameObject(const HeadlessAnalysis &analysis, const ReportFrame &frame)
 
 } // namespace
 
+ReportJson levelJson(const HeadlessAnalysis &analysis)
+{
+    return frameObject(analysis, levelFrame);
+}
+
+ReportJson solutionJson(const HeadlessAnalysis &analysis)
+{
+    Json solution = frameObject(analysis, solutionFrame);
+    solution["text"] = textValue(analysis.text(Field::txtSolution));
+    return solution;
+}
+
+ReportJson failureJson(const std::optional<Failure> &failure)
+{
+    if (!failure)
+        return nullptr;
+    Json object = Json::object();
+    object["position"] = failure->position > 0 ? Json(failure->position) : Json(nullptr);
+    object["letter"] = failure->position > 0 ? Json(failure->letter) : Json(nullptr);
+    object["reason"] = reasonName(failure->reason);
+    return object;
+}
+
+std::string dumpJson(const ReportJson &json, int indent)
+{
+    return json.dump(indent, ' ', false, Json::error_handler_t::replace);
+}
+
 void writeJsonReport(const HeadlessAnalysis &analysis, std::ostream &out)
 {
     Json report = Json::object();
     report["rule"] = analysis.logic.LuRdOption == 0 ? "free" : "strict";
-    report[std::string(levelFrame.key)] = frameObject(analysis, levelFrame);
-    Json solution = frameObject(analysis, solutionFrame);
-    solution["text"] = textValue(analysis.text(Field::txtSolution));
-    report[std::string(solutionFrame.key)] = std::move(solution);
+    report[std::string(levelFrame.key)] = levelJson(analysis);
+    report[std::string(solutionFrame.key)] = solutionJson(analysis);
+    report["failure"] = failureJson(failureOf(analysis));
     report["board"] = textValue(analysis.text(Field::txtSolutionControl));
     Json usefulLevel = frameObject(analysis, usefulLevelFrame);
     usefulLevel["map"] = textValue(analysis.text(Field::txtUsedMap));
@@ -64,7 +88,5 @@ void writeJsonReport(const HeadlessAnalysis &analysis, std::ostream &out)
     }
     report["questions"] = std::move(questions);
 
-    // Every text has been through validUtf8 on its way in; replacing rather than throwing keeps
-    // the report whole should that ever not hold.
-    out << report.dump(2, ' ', false, Json::error_handler_t::replace) << '\n';
+    out << dumpJson(report, 2) << '\n';
 }

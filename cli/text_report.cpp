@@ -1,5 +1,6 @@
 #include "text_report.h"
 
+#include "failure.h"
 #include "headless_analysis.h"
 #include "report_fields.h"
 
@@ -48,6 +49,14 @@ void writeTextReport(const HeadlessAnalysis &analysis, std::ostream &out)
         if (frame != windowFrames.front())
             out << '\n';
         writeFrame(analysis, *frame, width, out);
+    }
+
+    if (const auto failure = failureOf(analysis)) {
+        out << "\nFailed";
+        if (failure->position > 0)
+            out << " at letter " << failure->position << " (" << shownLetter(failure->letter)
+                << ')';
+        out << ": " << reasonName(failure->reason) << '\n';
     }
 
     const auto &questions = analysis.view.questions();

@@ -120,6 +120,12 @@ public:
     std::int16_t Corrections = 0;
     std::int16_t Answer = 7;
     std::int16_t LuRdOption = 1;
+    // Why the last replay ended on a letter, for reports that name the failing letter; None when
+    // the letters ran out, the level was solved or a correction let the replay go on.
+    enum class ReplayStop { None, PositionLimit, NotAMove, Wall, BlockedBox, Case };
+    ReplayStop StopReason = ReplayStop::None;
+    std::int16_t StopPos = 0;
+    char32_t StopLetter = 0;
 
     // Pacing.
     std::int32_t SlowDown = 0;
@@ -139,7 +145,7 @@ private:
     StepEnd replayMove();
     StepEnd replayPush();
     StepEnd finishStep();
-    StepEnd errorStep();
+    StepEnd errorStep(ReplayStop reason);
     bool closePushRun();
     void endPushRun();
     void askCorrection(char32_t corrected);

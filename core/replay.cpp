@@ -95,6 +95,7 @@ void Pushtally::SolutionControl()
     Corrections = 0;
     LastBoxCol = 0;
     LastBoxRow = 0;
+    StopReason = ReplayStop::None;
 
     m_splitSeparator.clear();
     for (int i = 0; i < 2; ++i) {
@@ -123,21 +124,21 @@ void Pushtally::SolutionControl()
 Pushtally::StepEnd Pushtally::replayPosition()
 {
     if (SolutionPos == lastPosition)
-        return errorStep();
+        return errorStep(ReplayStop::PositionLimit);
 
     MoveChar = characterAt(Solution, m_solutionStarts[static_cast<std::size_t>(SolutionPos - 1)]);
     MoveLetter = toUpper(MoveChar.value());
     if (!stepFrom(MoveLetter.value(), MannRow, MannCol, NextRow, NextCol))
         countUp(MapErrors);
     if (MapErrors != 0)
-        return errorStep();
+        return errorStep(ReplayStop::NotAMove);
 
     const std::int16_t ahead = squareAhead(NextRow, NextCol);
     if (Square::isFree(ahead))
         return replayMove();
     if (Square::holdsBox(ahead))
         return replayPush();
-    return errorStep();
+    return errorStep(ReplayStop::Wall);
 }
 
 Pushtally::StepEnd Pushtally::replayMove()
@@ -145,7 +146,7 @@ Pushtally::StepEnd Pushtally::replayMove()
     PushMark = U' ';
     if (LuRdOption == 1 && isUpperCase(MoveChar.value())) {
         askCorrection(toLower(MoveChar.value()));
-        return errorStep();
+        return errorStep(ReplayStop::Case);
     }
     closePushRun();
     return finishStep();
@@ -157,11 +158,11 @@ Pushtally::StepEnd Pushtally::replayPush()
     BoxCol = NextCol;
     stepFrom(MoveLetter.value(), BoxRow, BoxCol, BoxNextRow, BoxNextCol);
     if (!Square::isFree(squareAhead(BoxNextRow, BoxNextCol)))
-        return errorStep();
+        return errorStep(ReplayStop::BlockedBox);
     const bool caseFits = (LuRdOption == 1 && isUpperCase(MoveChar.value())) || LuRdOption == 0;
     if (!caseFits) {
         askCorrection(toUpper(MoveChar.value()));
-        return errorStep();
+        return errorStep(ReplayStop::Case);
     }
 
     auto &boxFrom = Board(BoxRow, BoxCol);
@@ -231,14 +232,21 @@ Pushtally::StepEnd Pushtally::finishStep()
 
 // An error ends the replay unless the user has just accepted a correction of this letter; then
 // the same position is replayed with the corrected letter.
-Pushtally::StepEnd Pushtally::errorStep()
+Pushtally::StepEnd Pushtally::errorStep(ReplayStop reason)
 {
     Valid = false;
     endPushRun();
     countUp(SolErrors);
     showCount(Field::lblSolErrors, SolErrors);
-    if (Answer != answerYes)
+    if (Answer != answerYes) {
+        StopReason = reason;
+        StopPos = SolutionPos;
+        // At the position limit the letter has not been read yet.
+        StopLetter = reason == ReplayStop::PositionLimit ? characterAt(
+                         Solution, m_solutionStarts[static_cast<std::size_t>(SolutionPos - 1)])
+                                                         : MoveChar.value();
         return StepEnd::Finished;
+    }
 
     countUp(Corrections);
     showCount(Field::lblCorrections, Corrections);

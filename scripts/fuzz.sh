@@ -11,7 +11,7 @@
 #                                corpus outside the source tree that grows from run to run
 #
 # Settings, from the environment:
-#   PUSHTALLY_FUZZ_TARGETS  which targets ("level_reader analysis numeric_text")
+#   PUSHTALLY_FUZZ_TARGETS  which targets ("level_reader analysis numeric_text collection_reader")
 #   PUSHTALLY_FUZZ_BUILD    build folder (build/fuzz)
 #   PUSHTALLY_FUZZ_SEED     bounded run: libFuzzer's seed (1)
 #   PUSHTALLY_FUZZ_RUNS     bounded run: executions per target (each target's own, below)
@@ -27,12 +27,13 @@ case "${1:-}" in
     *) echo "usage: $0 [--explore]" >&2; exit 2 ;;
 esac
 
-read -r -a targets <<<"${PUSHTALLY_FUZZ_TARGETS:-level_reader analysis numeric_text}"
+read -r -a targets <<<"${PUSHTALLY_FUZZ_TARGETS:-level_reader analysis numeric_text collection_reader}"
 build=${PUSHTALLY_FUZZ_BUILD:-build/fuzz}
 data=../shared/data
 
 # Executions per target for about a minute each on a 2-core machine.
-declare -A bounded_runs=([level_reader]=240000 [analysis]=120000 [numeric_text]=20000000)
+declare -A bounded_runs=([level_reader]=240000 [analysis]=120000 [numeric_text]=20000000
+                         [collection_reader]=200000)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DPUSHTALLY_FUZZ=ON \
     -DPUSHTALLY_SANITIZE=ON -DPUSHTALLY_WERROR=ON -DPUSHTALLY_WINDOW=OFF -DPUSHTALLY_CLI=OFF \
@@ -50,7 +51,7 @@ else
     # addresses randomized, each run would learn, and so mutate, differently.
     same_addresses=(setarch "$(uname -m)" --addr-no-randomize)
 fi
-mkdir -p "$corpus/level_reader" "$corpus/analysis" "$corpus/numeric_text"
+mkdir -p "$corpus"/{level_reader,analysis,numeric_text,collection_reader}
 
 # Seeds from the shared pairs: each level alone and with its solution, the level cut after half
 # its lines, the solution cut in half, and a level spliced with the solution of the pair before.

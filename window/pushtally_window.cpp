@@ -1,6 +1,7 @@
 #include "pushtally_window.h"
 
 #include "control_table.h"
+#include "file_opener.h"
 #include "question_box.h"
 #include "switch_label.h"
 
@@ -141,6 +142,12 @@ PushtallyWindow::PushtallyWindow(QWidget *parent)
     bindEvents();
     m_logic.Form_Load();
     showFields();
+    m_fileOpener = new FileOpener(this);
+}
+
+void PushtallyWindow::openFile(const QString &path)
+{
+    m_fileOpener->open(path);
 }
 
 void PushtallyWindow::buildControls()

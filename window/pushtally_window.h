@@ -11,6 +11,7 @@
 #include <bitset>
 #include <string>
 
+class FileOpener;
 class QPushButton;
 
 // The main window: every control of the layout, the bindings of their events to the logic, and
@@ -28,6 +29,9 @@ public:
 
     // The logic behind the window, for tests and benchmarks that check its state.
     const Pushtally &logic() const { return m_logic; }
+
+    // Opens a level, solution or collection file as "Open..." does.
+    void openFile(const QString &path);
 
     void SetCaption(Field label, std::string_view text) override;
     void SetCount(Field label, std::int32_t value) override;
@@ -60,4 +64,5 @@ private:
     QElapsedTimer m_sinceShown; // since the replay last painted its fields
     bool m_isShowing = false;   // the window is writing its widgets, not the user
     bool m_closeAfterRun = false;
+    FileOpener *m_fileOpener = nullptr;
 };

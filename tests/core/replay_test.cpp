@@ -454,3 +454,55 @@ TEST(Replay, SquaresOffTheLinesAreWalls)
         EXPECT_EQ(app.text(Field::txtSolutionControl), lastBoard);
     }
 }
+
+// Reports name the letter a replay ended on and why; a replay that runs out of letters, solves
+// the level or goes on after an accepted correction names none.
+TEST(Replay, WhyTheReplayEnded)
+{
+    using Stop = Pushtally::ReplayStop;
+    struct StopCase
+    {
+        const char *name;
+        std::string solution;
+        std::deque<bool> answers;
+        Stop reason;
+        int position;
+        char32_t letter;
+    };
+    // In levelE the sokoban stands at (2, 2) with a box to its right and a wall above.
+    const std::vector<StopCase> cases = {
+        {"wall", "u", {}, Stop::Wall, 1, U'u'},
+        {"blocked box", "RRRR", {}, Stop::BlockedBox, 4, U'R'},
+        {"not a move", "dx", {}, Stop::NotAMove, 2, U'x'},
+        {"not a move after a line break", "d\r\nd", {}, Stop::NotAMove, 2, U'\r'},
+        {"case answered No", "rD", {false}, Stop::Case, 1, U'r'},
+        {"case answered Yes, then a wall", "rU", {true}, Stop::Wall, 2, U'U'},
+        {"solved", "RRdlldRR", {}, Stop::None, 0, 0},
+        {"letters ran out", "d", {}, Stop::None, 0, 0},
+        {"empty", "", {}, Stop::None, 0, 0},
+    };
+    for (const StopCase &c : cases) {
+        SCOPED_TRACE(c.name);
+        HeadlessAnalysis app;
+        app.view.scriptAnswers(c.answers);
+        app.analyse(crlfLines(levelE), c.solution);
+        EXPECT_EQ(app.logic.StopReason, c.reason);
+        if (c.reason != Stop::None) {
+            EXPECT_EQ(app.logic.StopPos, c.position);
+            EXPECT_EQ(app.logic.StopLetter, c.letter);
+        }
+    }
+}
+
+TEST(Replay, StopsAtThePositionLimit)
+{
+    HeadlessAnalysis app;
+    std::string solution(32766, 'd');
+    for (std::size_t i = 1; i < solution.size(); i += 2)
+        solution[i] = 'u';
+    solution += "lr";
+    app.analyse(crlfLines({"####", "#@ #", "#  #", "# $#", "# .#", "####"}), solution);
+    EXPECT_EQ(app.logic.StopReason, Pushtally::ReplayStop::PositionLimit);
+    EXPECT_EQ(app.logic.StopPos, 32767);
+    EXPECT_EQ(app.logic.StopLetter, U'l');
+}

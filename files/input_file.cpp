@@ -1,6 +1,6 @@
 #include "input_file.h"
 
-#include "check_error.h"
+#include "file_error.h"
 
 #include <array>
 #include <cerrno>
@@ -27,7 +27,7 @@ std::string readAll(std::istream &in, const std::string &path)
     while (in.read(block.data(), block.size()) || in.gcount() > 0)
         text.append(block.data(), static_cast<std::size_t>(in.gcount()));
     if (in.bad())
-        throw CheckError(failure(path));
+        throw FileError(failure(path));
     return text;
 }
 
@@ -40,6 +40,6 @@ std::string readInput(const std::string &path, std::istream &standardInput)
         return readAll(standardInput, path);
     std::ifstream file(path, std::ios::binary);
     if (!file)
-        throw CheckError(failure(path));
+        throw FileError(failure(path));
     return readAll(file, path);
 }

@@ -1,0 +1,297 @@
+#include "collection_check.h"
+
+#include "check_options.h"
+#include "checker.h"
+#include "failure.h"
+#include "headless_analysis.h"
+#include "json_report.h"
+#include "unicode_text.h"
+
+#include <algorithm>
+#include <atomic>
+#include <deque>
+#include <optional>
+#include <ostream>
+#include <thread>
+
+namespace {
+
+// One row of the report: a moves section, or a board that has none.
+struct Item
+{
+    const CollectionFile *file;
+    std::size_t puzzle;
+    std::optional<std::size_t> section;
+};
+
+enum class Outcome { Valid, Failed, NotCheckable, NoSection };
+
+struct ItemResult
+{
+    Outcome outcome = Outcome::NoSection;
+    std::vector<std::string> cells; // the table's cells after the puzzle and section
+    ReportJson json;
+};
+
+std::vector<Item> itemsOf(const std::vector<CollectionFile> &files)
+{
+    std::vector<Item> items;
+    for (const CollectionFile &file : files) {
+        const auto &puzzles = file.collection.puzzles;
+        for (std::size_t p = 0; p < puzzles.size(); ++p) {
+            if (puzzles[p].sections.empty())
+                items.push_back({&file, p, std::nullopt});
+            for (std::size_t s = 0; s < puzzles[p].sections.size(); ++s)
+                items.push_back({&file, p, s});
+        }
+    }
+    return items;
+}
+
+ReportJson titleJson(const std::string &title)
+{
+    return title.empty() ? ReportJson(nullptr) : ReportJson(title);
+}
+
+std::string cell(const HeadlessAnalysis &analysis, Field field)
+{
+    const std::string &text = analysis.text(field);
+    return text.empty() ? "-" : text;
+}
+
+// Why a section is not replayed, or nothing when it is.
+std::optional<std::string> notCheckableBecause(const Puzzle &puzzle, const MovesSection *section)
+{
+    if (!puzzle.hasBoard())
+        return puzzle.problem.empty() ? "no board" : puzzle.problem;
+    if (!puzzle.isSokoban())
+        return "a " + puzzle.game + " board";
+    if (!puzzle.problem.empty())
+        return puzzle.problem;
+    if (section && section->kind != MovesKind::Forward)
+        return section->problem;
+    return std::nullopt;
+}
+
+class SectionChecker
+{
+public:
+    explicit SectionChecker(const CheckOptions &options)
+        : m_options(options)
+    {}
+
+    ItemResult check(const Item &item)
+    {
+        const Puzzle &puzzle = item.file->collection.puzzles[item.puzzle];
+        const MovesSection *section = item.section ? &puzzle.sections[*item.section] : nullptr;
+
+        ItemResult result;
+        result.json = ReportJson::object();
+        result.json["puzzle"] = item.puzzle + 1;
+        result.json["puzzle_title"] = titleJson(puzzle.title);
+        result.json["entry"] = section ? ReportJson(*item.section + 1) : ReportJson(nullptr);
+        result.json["entry_title"] = section ? titleJson(section->title) : ReportJson(nullptr);
+
+        const std::optional<std::string> notCheckable = notCheckableBecause(puzzle, section);
+        // A board of another game, or no board at all, is not run through the analysis: its
+        // figures would describe a Sokoban level that is not there.
+        const bool runsLevel = puzzle.hasBoard() && puzzle.isSokoban();
+        const bool replays = section && !notCheckable;
+        std::optional<Failure> failure;
+        if (runsLevel) {
+            HeadlessAnalysis &analysis = fresh();
+            analysis.analyse(puzzle.board, replays ? section->moves : std::string(),
+                             m_options.freeRule);
+            result.json["level"] = levelJson(analysis);
+            result.json["solution"] = replays ? solutionJson(analysis) : ReportJson(nullptr);
+            result.cells.push_back(cell(analysis, Field::lblValidMap));
+            if (replays) {
+                for (Field field :
+                     {Field::lblValidSolution, Field::lblSolved, Field::lblMoves, Field::lblPushes,
+                      Field::lblInLine, Field::lblChanges, Field::lblSteps})
+                    result.cells.push_back(cell(analysis, field));
+                failure = failureOf(analysis);
+            }
+        } else {
+            result.json["level"] = nullptr;
+            result.json["solution"] = nullptr;
+            result.cells.push_back("-");
+        }
+        result.cells.resize(8, "-");
+
+        if (!section) {
+            result.outcome = Outcome::NoSection;
+            result.json["failure"] = nullptr;
+            result.cells.push_back(notCheckable ? *notCheckable : "no moves");
+            return result;
+        }
+        if (notCheckable) {
+            failure = Failure{};
+            result.cells.push_back("not checkable: " + *notCheckable);
+        } else if (failure && failure->reason == FailureReason::NotCheckable) {
+            result.cells.push_back("not checkable: the level is not valid");
+        } else if (failure && failure->position > 0) {
+            result.cells.push_back("at " + std::to_string(failure->position) + " ("
+                                   + shownLetter(failure->letter)
+                                   + "): " + std::string(reasonName(failure->reason)));
+        } else if (failure) {
+            result.cells.push_back(std::string(reasonName(failure->reason)));
+        } else {
+            result.cells.emplace_back();
+        }
+        result.json["failure"] = failureJson(failure);
+        result.outcome = !failure                                         ? Outcome::Valid
+                         : failure->reason == FailureReason::NotCheckable ? Outcome::NotCheckable
+                                                                          : Outcome::Failed;
+        return result;
+    }
+
+private:
+    // One analysis for all the sections a thread checks, as one window checks one paste after
+    // another; each section has the scripted answers from the first again.
+    HeadlessAnalysis &fresh()
+    {
+        std::deque<bool> answers;
+        for (char letter : m_options.answers)
+            answers.push_back(letter == 'y');
+        m_analysis.view.scriptAnswers(std::move(answers), m_options.correctAll);
+        return m_analysis;
+    }
+
+    const CheckOptions &m_options;
+    HeadlessAnalysis m_analysis;
+};
+
+std::vector<ItemResult> checkAll(const std::vector<Item> &items, const CheckOptions &options)
+{
+    std::vector<ItemResult> results(items.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        SectionChecker checker(options);
+        for (std::size_t i = next++; i < items.size(); i = next++)
+            results[i] = checker.check(items[i]);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads
+        = std::min<std::size_t>(options.jobs != 0 ? options.jobs : cores, items.size());
+    if (threads <= 1) {
+        work();
+        return results;
+    }
+    std::vector<std::jthread> workers;
+    for (std::size_t t = 0; t < threads; ++t)
+        workers.emplace_back(work);
+    workers.clear(); // joins them
+    return results;
+}
+
+std::size_t characters(const std::string &text)
+{
+    return characterStarts(text).size();
+}
+
+// The text cut to a width in characters, "…" marking a cut.
+std::string fitted(const std::string &text, std::size_t width)
+{
+    const std::vector<std::size_t> starts = characterStarts(text);
+    if (starts.size() <= width)
+        return text;
+    return text.substr(0, starts[width - 1]) + "\u2026";
+}
+
+std::string padded(const std::string &text, std::size_t width, bool right = false)
+{
+    const std::size_t length = characters(text);
+    const std::string pad(length < width ? width - length : 0, ' ');
+    return right ? pad + text : text + pad;
+}
+
+std::string numbered(std::size_t number, const std::string &title)
+{
+    return std::to_string(number) + (title.empty() ? "" : " " + title);
+}
+
+constexpr std::size_t puzzleWidth = 24;
+constexpr std::size_t sectionWidth = 30;
+
+struct Column
+{
+    const char *caption;
+    std::size_t width;
+};
+
+constexpr Column figureColumns[] = {
+    {"Level", 5},  {"Solution", 8}, {"Solved", 6},  {"Moves", 6},
+    {"Pushes", 6}, {"Linear", 6},   {"Changes", 7}, {"Sessions", 8},
+};
+
+void writeRow(const std::string &puzzle, const std::string &section,
+              const std::vector<std::string> &cells, std::ostream &out)
+{
+    std::string row = padded(fitted(puzzle, puzzleWidth), puzzleWidth) + ' '
+                      + padded(fitted(section, sectionWidth), sectionWidth);
+    for (std::size_t c = 0; c < std::size(figureColumns); ++c) {
+        // Verdicts sit on the left of their column, counts on the right.
+        row += ' ' + padded(cells[c], figureColumns[c].width, c >= 3);
+    }
+    row += "  " + cells.back();
+    row.erase(row.find_last_not_of(' ') + 1);
+    out << row << '\n';
+}
+
+void writeTable(const std::vector<Item> &items, const std::vector<ItemResult> &results,
+                std::ostream &out)
+{
+    std::vector<std::string> captions;
+    for (const Column &column : figureColumns)
+        captions.emplace_back(column.caption);
+    captions.emplace_back("Failure");
+
+    const CollectionFile *file = nullptr;
+    for (std::size_t i = 0; i < items.size(); ++i) {
+        const Item &item = items[i];
+        if (item.file != file) {
+            if (file)
+                out << '\n';
+            file = item.file;
+            out << file->path << '\n';
+            writeRow("Puzzle", "Section", captions, out);
+        }
+        const Puzzle &puzzle = file->collection.puzzles[item.puzzle];
+        const std::string section
+            = item.section ? numbered(*item.section + 1, puzzle.sections[*item.section].title)
+                           : "-";
+        writeRow(numbered(item.puzzle + 1, puzzle.title), section, results[i].cells, out);
+    }
+}
+
+} // namespace
+
+int checkCollections(const std::vector<CollectionFile> &files, const CheckOptions &options,
+                     std::ostream &out)
+{
+    const std::vector<Item> items = itemsOf(files);
+    const std::vector<ItemResult> results = checkAll(items, options);
+
+    std::size_t sections = 0;
+    std::size_t valid = 0;
+    std::size_t notCheckable = 0;
+    for (const ItemResult &result : results) {
+        if (result.outcome == Outcome::NoSection)
+            continue;
+        ++sections;
+        valid += result.outcome == Outcome::Valid ? 1 : 0;
+        notCheckable += result.outcome == Outcome::NotCheckable ? 1 : 0;
+    }
+
+    if (options.json) {
+        for (const ItemResult &result : results)
+            out << dumpJson(result.json) << '\n';
+    } else {
+        writeTable(items, results, out);
+        out << '\n'
+            << sections << (sections == 1 ? " section: " : " sections: ") << valid << " valid, "
+            << sections - valid - notCheckable << " failed, " << notCheckable << " not checkable\n";
+    }
+    return valid == sections ? checkPassed : checkFailed;
+}

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "collection.h"
+
+#include <iosfwd>
+#include <string>
+#include <vector>
+
+struct CheckOptions;
+
+struct CollectionFile
+{
+    std::string path;
+    Collection collection;
+};
+
+// Checks every moves section of the files with the window's analysis, on options.jobs threads,
+// and writes the report in the files' order: a table per file and a summary line, or one JSON
+// line per moves section (and per board without one). Returns the checker's exit status: passed
+// when every section is a valid solution that solves its level.
+int checkCollections(const std::vector<CollectionFile> &files, const CheckOptions &options,
+                     std::ostream &out);
