@@ -40,6 +40,9 @@ public:
         std::string().swap(m_frozen);
     }
 
+    // The boundary between the letters done and those still to do.
+    std::size_t focus() const override { return m_letters ? m_cut : std::string::npos; }
+
     void copyTo(std::string &out) const override
     {
         if (m_isFrozen) {

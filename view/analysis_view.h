@@ -65,6 +65,10 @@ public:
     // Replaces out's contents with the text.
     virtual void copyTo(std::string &out) const = 0;
 
+    // The byte offset in the text that a view showing only part of it should keep in sight,
+    // or npos for none.
+    virtual std::size_t focus() const { return std::string::npos; }
+
 protected:
     ~DeferredText() = default;
 };

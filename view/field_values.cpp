@@ -51,3 +51,9 @@ const std::string &FieldValues::text(Field field) const
     }
     return value.text;
 }
+
+std::size_t FieldValues::focus(Field field) const
+{
+    const Value &value = m_values[indexOf(field)];
+    return value.deferred ? value.deferred->focus() : std::string::npos;
+}

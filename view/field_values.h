@@ -21,6 +21,9 @@ public:
     // The field's text now, built from its value if that changed since the last read.
     const std::string &text(Field field) const;
 
+    // Where in the field's text a view should keep the reader's eye, or npos.
+    std::size_t focus(Field field) const;
+
 private:
     struct Value
     {

@@ -14,7 +14,10 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QStyle>
+#include <QTextCursor>
 
+#include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
@@ -25,6 +28,14 @@ namespace {
 
 // A screen shows about 60 pictures a second; showing the fields more often shows nothing more.
 constexpr qint64 frameMilliseconds = 16;
+// Painting may take at most a quarter of a replay's time: a picture that took t milliseconds
+// waits 3t before the next one.
+constexpr qint64 replayShareOfPainting = 3;
+// An unpaced replay hands over to the event loop this often rather than at every step: a click
+// or a key is still handled at once, and a step costs a hundredth of a hand-over.
+constexpr qint64 pumpIntervalNanoseconds = 1'000'000;
+// Value labels show every digit of any count up to this one.
+constexpr char widestCount[] = "32767";
 
 std::size_t indexOf(Field field)
 {
@@ -117,10 +128,40 @@ QWidget *makeControl(const ControlDescription &control, QWidget *parent)
             box->setMaxLength(3);
         return box;
     }
-    case ControlKind::Button:
-        return new QPushButton(caption, parent);
+    case ControlKind::Button: {
+        auto *button = new QPushButton(caption, parent);
+        // Return and Enter press a focused button, as Space does.
+        button->setAutoDefault(true);
+        return button;
+    }
     }
     return nullptr;
+}
+
+// Widens a control that is too narrow for what it must show, keeping its neighbours where they
+// are. A value label grows into the free space at the right of its frame, then to the left,
+// towards its caption, and leaves mouse events to the caption below it. The slow-down box grows
+// into the small gaps on either side of it.
+void fitContents(QWidget *widget, const ControlDescription &control)
+{
+    const QFontMetrics metrics = widget->fontMetrics();
+    QRect place = widget->geometry();
+    if (control.kind == ControlKind::Label && (control.settings & RightAligned)) {
+        const int needed = metrics.horizontalAdvance(QString::fromLatin1(widestCount)) + 2;
+        const int frameInside = widget->parentWidget()->width() - 3;
+        if (place.width() < needed)
+            place.setRight(std::min(frameInside, place.left() + needed - 1));
+        if (place.width() < needed)
+            place.setLeft(place.right() + 1 - needed);
+        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+    } else if (control.kind == ControlKind::TextBox && (control.settings & ThreeCharacters)) {
+        // A line edit keeps a frame and a margin of 2 pixels on either side of its text, and
+        // room for the cursor after it.
+        const int needed = metrics.horizontalAdvance(QStringLiteral("100")) + 8 + 2;
+        const int extra = std::max(0, needed - place.width());
+        place.adjust(-extra / 2, 0, extra - extra / 2, 0);
+    }
+    widget->setGeometry(place);
 }
 
 QString widgetText(const QWidget *widget)
@@ -159,10 +200,11 @@ void PushtallyWindow::buildControls()
         widget->setObjectName(QString::fromUtf8(control.name));
         widget->setGeometry(twipsToPixels(control.left), twipsToPixels(control.top),
                             twipsToPixels(control.width), twipsToPixels(control.height));
-        if (control.toolTip)
-            widget->setToolTip(QString::fromUtf8(control.toolTip));
         if (control.font != ControlFont::System)
             widget->setFont(controlFont(control.font));
+        fitContents(widget, control);
+        if (control.toolTip)
+            widget->setToolTip(QString::fromUtf8(control.toolTip));
         if (control.settings & StartsHidden)
             widget->hide();
 
@@ -202,6 +244,7 @@ void PushtallyWindow::bindEvents()
             });
     connect(findChild<QPushButton *>(QStringLiteral("btnAnalyse")), &QPushButton::clicked, this,
             [this] {
+                m_sincePumped.invalidate(); // a run hands over at its first step
                 m_logic.btnAnalyse_Click();
                 finishHandler();
             });
@@ -219,7 +262,8 @@ void PushtallyWindow::adoptEdit(Field area)
 {
     if (m_isShowing)
         return;
-    m_fields.setText(area, widgetText(m_widgets[indexOf(area)]).toStdString());
+    m_onScreen[indexOf(area)] = widgetText(m_widgets[indexOf(area)]).toStdString();
+    m_fields.setText(area, m_onScreen[indexOf(area)]);
     m_behind.reset(indexOf(area));
     runChangeHandler(area);
     finishHandler();
@@ -255,14 +299,40 @@ void PushtallyWindow::showFields()
 
 void PushtallyWindow::showField(Field field)
 {
+    const std::string &text = m_fields.text(field);
+    std::string &onScreen = m_onScreen[indexOf(field)];
+    if (text == onScreen)
+        return;
+    onScreen = text;
     QWidget *widget = m_widgets[indexOf(field)];
-    const QString text = QString::fromStdString(m_fields.text(field));
-    if (auto *area = qobject_cast<QPlainTextEdit *>(widget))
-        area->setPlainText(text);
-    else if (auto *box = qobject_cast<QLineEdit *>(widget))
-        box->setText(text);
-    else
-        qobject_cast<QLabel *>(widget)->setText(text);
+    const QString shown = QString::fromStdString(text);
+    if (auto *area = qobject_cast<QPlainTextEdit *>(widget)) {
+        area->setPlainText(shown);
+        keepInSight(field);
+    } else if (auto *box = qobject_cast<QLineEdit *>(widget)) {
+        box->setText(shown);
+    } else {
+        qobject_cast<QLabel *>(widget)->setText(shown);
+    }
+}
+
+// A new text shows from its top, unless part of it is to be kept in sight, such as the boundary
+// between the letters done and those still to do.
+void PushtallyWindow::keepInSight(Field area)
+{
+    const std::size_t focus = m_fields.focus(area);
+    const std::string &text = m_fields.text(area);
+    if (focus > text.size())
+        return;
+    // The area holds the text with each CR LF as one line break.
+    QString before = QString::fromUtf8(text.data(), static_cast<qsizetype>(focus));
+    before.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    auto *widget = qobject_cast<QPlainTextEdit *>(m_widgets[indexOf(area)]);
+    QTextCursor cursor = widget->textCursor();
+    cursor.setPosition(static_cast<int>(
+        std::min<qsizetype>(before.size(), widget->document()->characterCount() - 1)));
+    widget->setTextCursor(cursor);
+    widget->ensureCursorVisible();
 }
 
 void PushtallyWindow::SetCaption(Field label, std::string_view text)
@@ -310,16 +380,26 @@ std::int16_t PushtallyWindow::AskYesNo(std::string_view message, std::string_vie
 
 void PushtallyWindow::PumpEvents()
 {
-    const bool isFrameDue = !m_sinceShown.isValid() || m_sinceShown.elapsed() >= frameMilliseconds;
+    // A paced replay hands over at every step, as it waits between steps anyway.
+    if (m_logic.SlowDown == 0 && m_sincePumped.isValid()
+        && m_sincePumped.nsecsElapsed() < pumpIntervalNanoseconds)
+        return;
+    m_sincePumped.start();
+
+    const bool isFrameDue = !m_sinceShown.isValid() || m_sinceShown.elapsed() >= m_frameInterval;
+    QElapsedTimer painting;
+    painting.start();
     if (isFrameDue)
         showFields();
     QCoreApplication::processEvents();
     // The widgets paint inside processEvents, and laying out a long wrapped text there takes
-    // milliseconds; counting the frame from the end of the painting keeps the replay's own work
-    // at least a frame's time between two pictures. Only the replay's pictures count, so that
-    // its first step is shown however shortly before it the user typed.
-    if (isFrameDue)
+    // milliseconds, so the next picture waits in proportion to what this one cost. Only the
+    // replay's pictures count, so that its first step is shown however shortly before it the
+    // user typed.
+    if (isFrameDue) {
+        m_frameInterval = std::max(frameMilliseconds, replayShareOfPainting * painting.elapsed());
         m_sinceShown.start();
+    }
 }
 
 void PushtallyWindow::closeEvent(QCloseEvent *event)

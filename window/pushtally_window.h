@@ -55,14 +55,20 @@ private:
     void finishHandler();
     void showFields();
     void showField(Field field);
+    void keepInSight(Field area);
 
     Pushtally m_logic{*this};
     std::array<QWidget *, fieldCount> m_widgets{};
     FieldValues m_fields;
-    std::bitset<fieldCount> m_behind; // fields whose widget does not show m_fields yet
+    std::bitset<fieldCount> m_behind; // fields whose widget may not show m_fields yet
+    // What each widget was last given or the user typed: a text that has not changed is not
+    // given again, so a refresh keeps the user's scroll position and costs nothing.
+    std::array<std::string, fieldCount> m_onScreen;
     QPushButton *m_resetButton = nullptr;
-    QElapsedTimer m_sinceShown; // since the replay last painted its fields
-    bool m_isShowing = false;   // the window is writing its widgets, not the user
+    QElapsedTimer m_sinceShown;  // since the replay last painted its fields
+    qint64 m_frameInterval = 0;  // milliseconds between two pictures of a replay
+    QElapsedTimer m_sincePumped; // since the replay last handed over to the event loop
+    bool m_isShowing = false;    // the window is writing its widgets, not the user
     bool m_closeAfterRun = false;
     FileOpener *m_fileOpener = nullptr;
 };

@@ -7,8 +7,13 @@ QuestionBox::QuestionBox(const QString &message, const QString &title, QWidget *
     : QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::Yes | QMessageBox::No, parent,
                   Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
+    setWindowModality(Qt::ApplicationModal);
     setTextFormat(Qt::PlainText);
     setDefaultButton(QMessageBox::Yes);
+    // A message box adds the system menu and the close button to the flags it is given, also
+    // while it sets itself up; the question has a title and its two buttons only, and stays with
+    // the window that asks it.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
 }
 
 bool QuestionBox::askedYes()

@@ -2,6 +2,12 @@
 
 #include <QMouseEvent>
 
+SwitchLabel::SwitchLabel(QWidget *parent)
+    : QLabel(parent)
+{
+    setCursor(Qt::PointingHandCursor);
+}
+
 void SwitchLabel::mousePressEvent(QMouseEvent *event)
 {
     m_pressed = event->button() == Qt::LeftButton;
@@ -17,4 +23,11 @@ void SwitchLabel::mouseReleaseEvent(QMouseEvent *event)
     QLabel::mouseReleaseEvent(event);
     if (isClick)
         emit clicked();
+}
+
+void SwitchLabel::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    // The second press of a double-click arrives as this event; the release after it is no click.
+    m_pressed = false;
+    event->accept();
 }

@@ -1,10 +1,13 @@
 #include "levels.h"
 #include "pushtally_window.h"
+#include "question_box.h"
 #include "result_fields.h"
 #include "window_driver.h"
 
 #include <QFontInfo>
 #include <QMessageBox>
+#include <QMouseEvent>
+#include <QScrollBar>
 #include <QTimer>
 #include <QtTest>
 
@@ -116,6 +119,11 @@ private slots:
     void tabOrderRunsThroughTheInputs();
     void labelClicksSwitchTheRule();
     void slowDownTakesThreeCharacters();
+    void doubleClickSwitchesTheRuleOnce();
+    void countsShowEveryDigit();
+    void splitStaysInSightAndScrollingIsKept();
+    void returnAndEnterPressTheFocusedButton();
+    void questionHasATitleAndTwoButtonsOnly();
     void textsComeBackExactly_data();
     void textsComeBackExactly();
     void analysisFromTheKeyboardAndMouse_data();
@@ -230,6 +238,138 @@ void PushtallyWindowTest::slowDownTakesThreeCharacters()
     QCOMPARE(box->text(), QStringLiteral("123"));
     QCOMPARE(m_window->GetText(Field::txtSlowDown), std::string("123"));
     QCOMPARE(box->alignment() & Qt::AlignHorizontal_Mask, Qt::AlignRight);
+
+    // All three digits of the largest factor show: a box too narrow for its text scrolls it, so
+    // its first character would start left of the box's edge.
+    box->setText(QStringLiteral("100"));
+    box->grab();
+    const auto cursorAt = [box](int position) {
+        box->setCursorPosition(position);
+        return box->inputMethodQuery(Qt::ImCursorRectangle).toRect();
+    };
+    const int firstLeft = cursorAt(0).left();
+    const int lastRight = cursorAt(3).right();
+    QVERIFY2(firstLeft >= 0 && lastRight < box->width(),
+             qPrintable(QStringLiteral("\"100\" from %1 to %2 in a box %3 wide")
+                            .arg(firstLeft)
+                            .arg(lastRight)
+                            .arg(box->width())));
+}
+
+// Qt reports a double-click as a press, a release, a double-click and a release: one click and
+// a double-click, which switch the rule once.
+void PushtallyWindowTest::doubleClickSwitchesTheRuleOnce()
+{
+    auto *label = control<QLabel>(*m_window, "lblLuRdOption");
+    QCOMPARE(label->cursor().shape(), Qt::PointingHandCursor);
+    const QPointF at(10, 5);
+    for (const QEvent::Type type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease,
+                                    QEvent::MouseButtonDblClick, QEvent::MouseButtonRelease}) {
+        const Qt::MouseButtons held
+            = type == QEvent::MouseButtonRelease ? Qt::NoButton : Qt::MouseButtons(Qt::LeftButton);
+        QMouseEvent event(type, at, label->mapToGlobal(at), Qt::LeftButton, held, Qt::NoModifier);
+        QApplication::sendEvent(label, &event);
+    }
+    QCOMPARE(m_window->logic().LuRdOption, 0);
+    QCOMPARE(label->text(), QString::fromUtf8(Pushtally::freeRuleCaption));
+}
+
+// Every count up to 32,767 shows whole, and its digits stay clear of the caption before it.
+void PushtallyWindowTest::countsShowEveryDigit()
+{
+    for (int f = 0; f < fieldCount; ++f) {
+        const auto field = static_cast<Field>(f);
+        if (!isTextArea(field) && field != F::lblLuRdOption)
+            m_window->SetCount(field, 32767);
+    }
+    m_window->PumpEvents();
+    for (const QLabel *value : m_window->findChildren<QLabel *>()) {
+        if (value->text() != QStringLiteral("32767"))
+            continue;
+        const QFontMetrics metrics = value->fontMetrics();
+        const int digitsLeft
+            = value->x() + value->width() - metrics.horizontalAdvance(value->text());
+        QVERIFY2(digitsLeft >= value->x(), qPrintable(value->objectName()));
+        for (const QLabel *caption : value->parentWidget()->findChildren<QLabel *>()) {
+            if (caption == value || caption->text().isEmpty() || caption->text() == value->text()
+                || !caption->geometry().intersects(value->geometry()))
+                continue;
+            const int captionRight = caption->x() + metrics.horizontalAdvance(caption->text());
+            QVERIFY2(
+                captionRight <= digitsLeft,
+                qPrintable(caption->text() + QStringLiteral(" runs into ") + value->objectName()));
+        }
+    }
+}
+
+// A paced replay of a long solution keeps the boundary between the letters done and those still
+// to do in sight; a refresh that brings no new text leaves the user's scroll position alone.
+void PushtallyWindowTest::splitStaysInSightAndScrollingIsKept()
+{
+    const std::string letters(30000, 'r');
+    SplitText split;
+    split.show(letters, 25000, "\r\n\r\n");
+    m_window->SetText(F::txtSolution, split);
+    m_window->PumpEvents();
+    auto *area = control<QPlainTextEdit>(*m_window, "txtSolution");
+    QCOMPARE(area->toPlainText().size(), 30002);
+    QVERIFY(area->viewport()->rect().intersects(area->cursorRect()));
+    QVERIFY(area->verticalScrollBar()->value() > 0);
+
+    area->verticalScrollBar()->setValue(0);
+    QTest::qWait(100); // past the time between two pictures
+    m_window->SetText(F::txtSolution, split);
+    m_window->PumpEvents();
+    QCOMPARE(area->verticalScrollBar()->value(), 0);
+}
+
+void PushtallyWindowTest::returnAndEnterPressTheFocusedButton()
+{
+    auto *analyseButton = control<QPushButton>(*m_window, "btnAnalyse");
+    for (const Qt::Key key : {Qt::Key_Return, Qt::Key_Enter}) {
+        pasteInto(control<QPlainTextEdit>(*m_window, "txtGivenMap"), lfLines(levelE));
+        QCOMPARE(shownText(*m_window, F::lblValidMap), QString());
+        analyseButton->setFocus();
+        QTest::keyClick(analyseButton, key,
+                        key == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier);
+        QCOMPARE(shownText(*m_window, F::lblValidMap), QStringLiteral("YES"));
+    }
+
+    bool pressed = false;
+    whenReady(
+        m_window.get(), [this] { return isReplayUnderWay(*m_window); },
+        [this, &pressed] {
+            auto *reset = control<QPushButton>(*m_window, "cmdSlowDown");
+            reset->setFocus();
+            QTest::keyClick(reset, Qt::Key_Return);
+            pressed = true;
+        });
+    pasteInto(control<QPlainTextEdit>(*m_window, "txtSolution"), "RRdlldRR");
+    control<QLineEdit>(*m_window, "txtSlowDown")->setText(QStringLiteral("50"));
+    analyseButton->setFocus();
+    QTest::keyClick(analyseButton, Qt::Key_Return);
+    QVERIFY(pressed);
+    QCOMPARE(m_window->logic().SlowDown, 0);
+    QCOMPARE(shownText(*m_window, F::txtSlowDown), QStringLiteral("0"));
+}
+
+// Under a desktop's window manager the question offers nothing but its title and its answers:
+// no close, minimize or maximize button to lose it by, and it stays with the window that asks.
+void PushtallyWindowTest::questionHasATitleAndTwoButtonsOnly()
+{
+    QuestionBox box(QStringLiteral("Replace D by d and continue with corrected move?"),
+                    QStringLiteral("Error: wrong move..."), m_window.get());
+    const Qt::WindowFlags flags = box.windowFlags();
+    QVERIFY(flags.testFlag(Qt::WindowTitleHint));
+    for (const Qt::WindowType unwanted :
+         {Qt::WindowSystemMenuHint, Qt::WindowCloseButtonHint, Qt::WindowMinimizeButtonHint,
+          Qt::WindowMaximizeButtonHint, Qt::WindowContextHelpButtonHint})
+        QVERIFY2(!flags.testFlag(unwanted),
+                 qPrintable(QString::number(flags.toInt(), 16) + QStringLiteral(" has ")
+                            + QString::number(unwanted, 16)));
+    QCOMPARE(box.windowModality(), Qt::ApplicationModal);
+    QCOMPARE(box.parentWidget(), m_window.get());
+    QCOMPARE(box.buttons().size(), 2);
 }
 
 void PushtallyWindowTest::textsComeBackExactly_data()
