@@ -26,6 +26,8 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
     app.add_flag("--correct", options.correctAll, "Answer Yes to every correction question")
         ->excludes(answers);
     app.add_flag("--json", options.json, "Report as one JSON object");
+    app.set_version_flag("--version", "pushtally-check " PUSHTALLY_VERSION,
+                         "Print the version and exit");
     app.add_option("LEVEL_FILE", options.levelPath, "The level as XSB text; - reads standard input")
         ->required();
     app.add_option("SOLUTION_FILE", options.solutionPath,
@@ -35,6 +37,9 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &) {
         helpOut << app.help();
+        return std::nullopt;
+    } catch (const CLI::CallForVersion &version) {
+        helpOut << version.what() << '\n';
         return std::nullopt;
     } catch (const CLI::ParseError &error) {
         throw CheckError(std::string(error.what()) + " (see --help)");
