@@ -33,7 +33,8 @@ done
 
 for file in usr/bin/pushtally usr/bin/pushtally-check usr/share/applications/pushtally.desktop \
     usr/share/icons/hicolor/scalable/apps/pushtally.svg usr/share/man/man1/pushtally.1.gz \
-    usr/share/man/man1/pushtally-check.1.gz usr/share/doc/pushtally/copyright; do
+    usr/share/man/man1/pushtally-check.1.gz usr/share/doc/pushtally/copyright \
+    usr/share/doc/pushtally/changelog.gz; do
     [[ -f $root/$file ]] || fail "$file is missing"
 done
 
