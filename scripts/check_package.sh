@@ -60,6 +60,9 @@ echo "== the unpacked programs"
 checker=$root/usr/bin/pushtally-check
 [[ $("$checker" --version) == "pushtally-check $version" ]] \
     || fail "pushtally-check --version says '$("$checker" --version)', not version $version"
+# The window's "About Pushtally" tooltip, a literal in the program, names the same version.
+grep -aq "Pushtally $version, " "$root/usr/bin/pushtally" \
+    || fail "the window's About tooltip does not name version $version"
 data=../shared/data
 if [[ -f $data/index.tsv ]]; then
     # The first pair that the replay takes whole: it solves its level with every letter counted.
