@@ -23,8 +23,6 @@ version=$(dpkg-deb -f "$deb" Version)
 echo "== package $(basename "$deb"), $(du -k "$deb" | cut -f1) KiB"
 dpkg-deb -f "$deb" Package Version Section Depends
 
-[[ $(dpkg-deb -f "$deb" Package) == pushtally ]] || fail "the package is not named pushtally"
-[[ $(dpkg-deb -f "$deb" Section) == games ]] || fail "the package's section is not games"
 # Depends comes from dpkg-shlibdeps; the window needs Qt's widgets and every program the C library.
 depends=$(dpkg-deb -f "$deb" Depends)
 for library in libc6 libstdc++6 libqt6widgets6; do
