@@ -38,6 +38,8 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
                        ? std::string()
                        : "a number of threads from 1, not '" + jobs + "'";
         });
+    app.set_version_flag("--version", "pushtally-check " PUSHTALLY_VERSION,
+                         "Print the version and exit");
     app.add_option("FILES", options.files,
                    "LEVEL_FILE [SOLUTION_FILE]: the level as XSB text and the solution in LURD "
                    "letters (omitted: the empty solution); or collection files. - reads "
@@ -48,6 +50,9 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
         app.parse(argc, argv);
     } catch (const CLI::CallForHelp &) {
         helpOut << app.help();
+        return std::nullopt;
+    } catch (const CLI::CallForVersion &version) {
+        helpOut << version.what() << '\n';
         return std::nullopt;
     } catch (const CLI::ParseError &error) {
         throw CheckError(std::string(error.what()) + " (see --help)");

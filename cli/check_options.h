@@ -19,6 +19,7 @@ struct CheckOptions
 };
 
 // The options of a command line. Throws CheckError for arguments the checker cannot run with.
-// Returns nothing when --help was asked for; the help has then been written to helpOut.
+// Returns nothing when --help or --version was asked for; the help or the version has then been
+// written to helpOut.
 std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
                                               std::ostream &helpOut);

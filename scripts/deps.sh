@@ -1,17 +1,20 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, when they are missing.
-# Usage: scripts/deps.sh run|test
+# Usage: scripts/deps.sh run|test|package
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libutfcpp-dev
               libcli11-dev nlohmann-json3-dev fonts-liberation)
-test_packages=("${run_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
+# Building the .deb (dpkg-shlibdeps is in dpkg-dev) and checking what it holds.
+package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils man-db groff-base file)
+test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
                clang-14 libclang-rt-14-dev clang-format xvfb xauth)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
-    *) echo "usage: $0 run|test" >&2; exit 2 ;;
+    package) wanted=("${package_packages[@]}") ;;
+    *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
 esac
 
 missing=()

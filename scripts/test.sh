@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the formatting check, the tests with warnings as
-# errors, the same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded
-# run of each fuzz target.
+# errors, the Debian package and what it installs, the same tests under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a bounded run of each fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +15,9 @@ echo "== build and tests"
 cmake -S . -B build/ci -G Ninja -DPUSHTALLY_WERROR=ON >/dev/null
 cmake --build build/ci
 ctest --test-dir build/ci --output-on-failure --timeout 600
+
+echo "== Debian package"
+scripts/check_package.sh
 
 echo "== build and tests under AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build/asan -G Ninja -DCMAKE_BUILD_TYPE=Debug -DPUSHTALLY_WERROR=ON \
