@@ -10,6 +10,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -55,6 +56,33 @@ CheckInput longBenchInputFiles(const fs::path &folder)
     return inputFromFiles("long_bench_input", levelFile, solutionFile);
 }
 
+// The smallest run there is: one push solves the level.
+CheckInput oneLetterInputFiles(const fs::path &folder)
+{
+    const fs::path levelFile = folder / "one.xsb";
+    const fs::path solutionFile = folder / "one.lurd";
+    std::ofstream(levelFile, std::ios::binary) << "#####\n#@$.#\n#####\n";
+    std::ofstream(solutionFile, std::ios::binary) << "R\n";
+    return inputFromFiles("one_letter", levelFile, solutionFile);
+}
+
+// The generated solution repeated to 10,000,000 letters: solved at letter 32,766, the rest is
+// read, counted and written back.
+CheckInput tenMillionLettersFiles(const fs::path &folder)
+{
+    const BenchInput input = longBenchInput();
+    const fs::path levelFile = folder / "ten-million.xsb";
+    const fs::path solutionFile = folder / "ten-million.lurd";
+    std::ofstream(levelFile, std::ios::binary) << input.level;
+    std::string letters;
+    letters.reserve(10'000'000);
+    while (letters.size() < 10'000'000)
+        letters.append(input.solution, 0,
+                       std::min(input.solution.size(), 10'000'000 - letters.size()));
+    std::ofstream(solutionFile, std::ios::binary) << letters << '\n';
+    return inputFromFiles("ten_million_letters", levelFile, solutionFile);
+}
+
 // The shared pair with the most letters that the replay still goes through to the end.
 std::vector<CheckInput> longestSharedPairInput()
 {
@@ -91,27 +119,27 @@ void checkerInProcess(benchmark::State &state, const CheckInput &input)
     }
 }
 
-void checkerProcess(benchmark::State &state, const CheckInput &input)
+// Runs a program as its own process at every iteration and reports the child's CPU time: wall
+// time suffers from whatever else the machine runs, the child's own CPU time does not.
+void spawnEach(benchmark::State &state, std::vector<std::string> arguments, int expectedStatus)
 {
-    const std::string levelFile = input.levelFile.string();
-    const std::string solutionFile = input.solutionFile.string();
-    char *argv[] = {const_cast<char *>(PUSHTALLY_CHECK), const_cast<char *>(levelFile.c_str()),
-                    const_cast<char *>(solutionFile.c_str()), nullptr};
-    // The report goes where a script would drop it, so that only the checker's own work counts.
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    argv.push_back(nullptr);
+    // The report goes where a script would drop it, so that only the program's own work counts.
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
     posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    // Wall time suffers from whatever else the machine runs; the child's own CPU time is the
-    // figure to hold against the in-process CPU time.
     double childCpuSeconds = 0;
     for (auto _ : state) {
         pid_t child = 0;
         int status = 0;
         rusage usage{};
-        if (posix_spawn(&child, PUSHTALLY_CHECK, &actions, nullptr, argv, environ) != 0
+        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0
             || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
-            || WEXITSTATUS(status) != checkPassed) {
-            state.SkipWithError("pushtally-check did not pass");
+            || WEXITSTATUS(status) != expectedStatus) {
+            state.SkipWithError((arguments[0] + " did not end as expected").c_str());
             break;
         }
         for (const timeval &time : {usage.ru_utime, usage.ru_stime})
@@ -120,6 +148,12 @@ void checkerProcess(benchmark::State &state, const CheckInput &input)
     state.counters["child_cpu_ms"]
         = benchmark::Counter(childCpuSeconds * 1000, benchmark::Counter::kAvgIterations);
     posix_spawn_file_actions_destroy(&actions);
+}
+
+void checkerProcess(benchmark::State &state, const CheckInput &input)
+{
+    spawnEach(state, {PUSHTALLY_CHECK, input.levelFile.string(), input.solutionFile.string()},
+              checkPassed);
 }
 
 } // namespace
@@ -134,7 +168,16 @@ int main(int argc, char **argv)
         = fs::temp_directory_path() / ("pushtally-cli-bench-" + std::to_string(getpid()));
     fs::create_directories(folder);
     std::vector<CheckInput> inputs = longestSharedPairInput();
+    inputs.push_back(oneLetterInputFiles(folder));
     inputs.push_back(longBenchInputFiles(folder));
+    inputs.push_back(tenMillionLettersFiles(folder));
+
+    // What any process costs here: the floor under the checker's start-up.
+    benchmark::RegisterBenchmark(
+        "process_that_does_nothing",
+        [](benchmark::State &state) { spawnEach(state, {"/bin/true"}, 0); })
+        ->Unit(benchmark::kMillisecond)
+        ->UseRealTime();
 
     for (const CheckInput &input : inputs) {
         benchmark::RegisterBenchmark(

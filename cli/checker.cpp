@@ -53,9 +53,8 @@ bool isLevelAndSolution(const std::vector<CollectionFile> &files)
     return files.size() == 1 || boards(files.back().collection) == 0;
 }
 
-int checkLevelAndSolution(const std::vector<std::string> &texts,
-                          const std::vector<CollectionFile> &files, const CheckOptions &options,
-                          std::ostream &out)
+int checkLevelAndSolution(std::vector<std::string> &texts, const std::vector<CollectionFile> &files,
+                          const CheckOptions &options, std::ostream &out)
 {
     // A level file may carry a title, notes or the SOK spellings: the analysis gets the board.
     const Collection &first = files.front().collection;
@@ -63,7 +62,7 @@ int checkLevelAndSolution(const std::vector<std::string> &texts,
         = first.kind == FileKind::Level ? first.puzzles.front().board : validUtf8(texts.front());
     std::string solution;
     if (files.size() == 2) {
-        solution = validUtf8(texts.back());
+        solution = validUtf8(std::move(texts.back()));
         // Letters over several lines, with spaces, counts or a title, go to the analysis as the
         // one solution they stand for; a plain line of letters goes as it is, line break and
         // all, as it always did.

@@ -101,6 +101,13 @@ std::string validUtf8(std::string_view bytes)
     return valid;
 }
 
+std::string validUtf8(std::string &&bytes)
+{
+    if (asciiPrefix(bytes) == bytes.size())
+        return std::move(bytes);
+    return validUtf8(std::string_view(bytes));
+}
+
 std::u32string toUtf32(std::string_view utf8Text)
 {
     const std::string valid = validUtf8(utf8Text);

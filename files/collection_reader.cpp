@@ -383,8 +383,46 @@ bool Puzzle::isSokoban() const
     return game.empty() || lowerAscii(trimmed(game)) == "sokoban";
 }
 
+namespace {
+
+// The letters of a solution file that holds one line of LURD letters and nothing else, the
+// commonest solution file there is; empty for any other file.
+std::string_view plainLetters(std::string_view bytes)
+{
+    const std::size_t end = bytes.find_last_not_of("\r\n");
+    if (end == std::string_view::npos)
+        return {};
+    const std::string_view letters = bytes.substr(0, end + 1);
+    // A loop rather than find_first_not_of, which searches its set for every character.
+    const bool allLetters = std::all_of(letters.begin(), letters.end(), [](char c) {
+        switch (c | 0x20) {
+        case 'l':
+        case 'u':
+        case 'r':
+        case 'd':
+            return true;
+        default:
+            return false;
+        }
+    });
+    return allLetters ? letters : std::string_view();
+}
+
+} // namespace
+
 Collection readCollection(std::string_view bytes)
 {
+    // Solver output runs to millions of letters: a plain line of them is taken as it stands,
+    // without going through lines, counts and titles, which would find the same.
+    if (const std::string_view letters = plainLetters(bytes); !letters.empty()) {
+        Collection collection;
+        collection.kind = FileKind::Solution;
+        MovesSection section;
+        section.line = 1;
+        section.moves = letters;
+        collection.puzzles.emplace_back().sections.push_back(std::move(section));
+        return collection;
+    }
     const std::vector<TextLine> textLinesOfFile = textLines(bytes);
     const std::vector<Line> lines = classify(textLinesOfFile);
 

@@ -5,6 +5,7 @@
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <istream>
 
@@ -41,5 +42,18 @@ std::string readInput(const std::string &path, std::istream &standardInput)
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw FileError(failure(path));
+    // A regular file is read into one buffer of its size: a solution of megabytes would
+    // otherwise be copied again at every growth of the text.
+    std::error_code error;
+    const auto size = std::filesystem::file_size(path, error);
+    if (!error && std::filesystem::is_regular_file(path, error)) {
+        std::string text(size, '\0');
+        file.read(text.data(), static_cast<std::streamsize>(size));
+        if (!file.bad() && static_cast<std::uintmax_t>(file.gcount()) == size
+            && file.peek() == std::ifstream::traits_type::eof())
+            return text;
+        file.clear();
+        file.seekg(0);
+    }
     return readAll(file, path);
 }
