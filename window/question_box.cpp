@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QTimer>
 
 QuestionBox::QuestionBox(const QString &message, const QString &title, QWidget *parent)
     : QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::Yes | QMessageBox::No, parent,
@@ -19,6 +20,23 @@ QuestionBox::QuestionBox(const QString &message, const QString &title, QWidget *
 bool QuestionBox::askedYes()
 {
     return exec() == QMessageBox::Yes;
+}
+
+// A window manager may offer to minimize the question whatever its flags say, and may take the
+// main window along. Unanswered, the question would then be lost with the program behind it, so
+// it comes back at once, with its window.
+void QuestionBox::changeEvent(QEvent *event)
+{
+    QMessageBox::changeEvent(event);
+    if (event->type() != QEvent::WindowStateChange || !isMinimized())
+        return;
+    QTimer::singleShot(0, this, [this] {
+        if (QWidget *asker = parentWidget(); asker && asker->window()->isMinimized())
+            asker->window()->showNormal();
+        showNormal();
+        raise();
+        activateWindow();
+    });
 }
 
 void QuestionBox::closeEvent(QCloseEvent *event)

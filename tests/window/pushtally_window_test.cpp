@@ -370,6 +370,15 @@ void PushtallyWindowTest::questionHasATitleAndTwoButtonsOnly()
     QCOMPARE(box.windowModality(), Qt::ApplicationModal);
     QCOMPARE(box.parentWidget(), m_window.get());
     QCOMPARE(box.buttons().size(), 2);
+
+    // Minimized anyway, with its window or alone, it comes back.
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    m_window->showMinimized();
+    box.showMinimized();
+    QTRY_VERIFY(!box.isMinimized() && box.isVisible());
+    QVERIFY(!m_window->isMinimized());
+    box.hide();
 }
 
 void PushtallyWindowTest::textsComeBackExactly_data()
