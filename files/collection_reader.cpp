@@ -468,17 +468,12 @@ Collection readCollection(std::string_view bytes)
             lastXsbComment = i;
             ++i;
             continue;
-        case LineKind::Text:
-            run.entries.push_back({&line, afterBlank});
-            afterBlank = false;
-            lastXsbComment = none;
-            xsbNameOwner = none;
-            ++i;
-            continue;
         case LineKind::BoardRow:
             if (line.holdsWall)
                 break;
             // A row without a wall cannot start a board: it is text.
+            [[fallthrough]];
+        case LineKind::Text:
             run.entries.push_back({&line, afterBlank});
             afterBlank = false;
             lastXsbComment = none;
