@@ -4,6 +4,7 @@
 #include "result_fields.h"
 #include "window_driver.h"
 
+#include <QElapsedTimer>
 #include <QFontInfo>
 #include <QMessageBox>
 #include <QMouseEvent>
@@ -310,14 +311,19 @@ void PushtallyWindowTest::splitStaysInSightAndScrollingIsKept()
     SplitText split;
     split.show(letters, 25000, "\r\n\r\n");
     m_window->SetText(F::txtSolution, split);
+    QElapsedTimer picture;
+    picture.start();
     m_window->PumpEvents();
+    const qint64 pictureCost = picture.elapsed();
     auto *area = control<QPlainTextEdit>(*m_window, "txtSolution");
     QCOMPARE(area->toPlainText().size(), 30002);
     QVERIFY(area->viewport()->rect().intersects(area->cursorRect()));
     QVERIFY(area->verticalScrollBar()->value() > 0);
 
     area->verticalScrollBar()->setValue(0);
-    QTest::qWait(100); // past the time between two pictures
+    // Past the time between two pictures, which is at least a frame and at most three times what
+    // the last picture cost.
+    QTest::qWait(static_cast<int>(20 + 4 * pictureCost));
     m_window->SetText(F::txtSolution, split);
     m_window->PumpEvents();
     QCOMPARE(area->verticalScrollBar()->value(), 0);
@@ -392,8 +398,8 @@ void PushtallyWindowTest::textsComeBackExactly_data()
 }
 
 // The boards are built by appending to what GetText returns, so the round trip must be exact;
-// the widget shows each line break as one. A text reaches the screen at the first PumpEvents a
-// frame after the last picture.
+// the widget shows each line break as one. A text reaches the screen at the first PumpEvents
+// once the time between two pictures has passed, which grows with what a picture costs.
 void PushtallyWindowTest::textsComeBackExactly()
 {
     QFETCH(QByteArray, text);
@@ -401,13 +407,11 @@ void PushtallyWindowTest::textsComeBackExactly()
     for (Field area : {Field::txtGivenMap, Field::txtSolution, Field::txtUsedMap}) {
         m_window->SetText(area, exact);
         QCOMPARE(m_window->GetText(area), exact);
-        QTest::qWait(20);
-        m_window->PumpEvents();
-        QCOMPARE(m_window->GetText(area), exact);
         QString shown = QString::fromUtf8(text);
         shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
         shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QCOMPARE(shownText(*m_window, area), shown);
+        QTRY_COMPARE((m_window->PumpEvents(), shownText(*m_window, area)), shown);
+        QCOMPARE(m_window->GetText(area), exact);
     }
 }
 
