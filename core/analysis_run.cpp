@@ -4,6 +4,7 @@
 #include "unicode_text.h"
 
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -107,7 +108,7 @@ void Pushtally::ClearAnalysis()
     };
     for (Field field : resultFields) {
         if (isTextArea(field))
-            m_view.SetText(field, {});
+            m_view.SetText(field, std::string_view());
         else
             m_view.SetCaption(field, {});
     }

@@ -5,6 +5,7 @@
 #include "unicode_text.h"
 
 #include <algorithm>
+#include <string_view>
 
 // The level in its starting position with every square the solution never used turned into
 // wall, cut down to the used squares and a border one square wide.
@@ -34,7 +35,7 @@ void Pushtally::ShowUsedMap()
     Sokobans = 0;
     UsedFields = 0;
     Rows = 0;
-    m_view.SetText(Field::txtUsedMap, {});
+    m_view.SetText(Field::txtUsedMap, std::string_view());
 
     for (int r = UsedTop; r <= UsedBottom; ++r) {
         ++Rows;
