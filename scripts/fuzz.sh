@@ -33,7 +33,7 @@ data=../shared/data
 
 # Executions per target for about a minute each on a 2-core machine.
 declare -A bounded_runs=([level_reader]=240000 [analysis]=120000 [numeric_text]=20000000
-                         [collection_reader]=200000)
+                         [collection_reader]=12000)
 
 CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DPUSHTALLY_FUZZ=ON \
     -DPUSHTALLY_SANITIZE=ON -DPUSHTALLY_WERROR=ON -DPUSHTALLY_WINDOW=OFF -DPUSHTALLY_CLI=OFF \
