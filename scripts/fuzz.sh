@@ -41,15 +41,18 @@ CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DPUSHTALLY_FUZZ=ON \
 cmake --build "$build" --parallel 2 --target "${targets[@]/%/_fuzzer}"
 
 same_addresses=()
+bounded_flags=()
 if [[ $mode == explore ]]; then
     corpus=${PUSHTALLY_FUZZ_CORPUS:-${XDG_CACHE_HOME:-$HOME/.cache}/pushtally/fuzz-corpus}
 else
     # A fresh working corpus each time: nothing an earlier run found may change this one.
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
-    # The fuzzer learns from the values its target compares, pointers among them; with the
-    # addresses randomized, each run would learn, and so mutate, differently.
+    # The fuzzer learns from the values its target compares, and some of them are addresses:
+    # they change with address randomization and with the size of the environment and the
+    # paths, so a bounded run learns from compared bytes only, at fixed addresses.
     same_addresses=(setarch "$(uname -m)" --addr-no-randomize)
+    bounded_flags=(-use_cmp=0)
 fi
 mkdir -p "$corpus"/{level_reader,analysis,numeric_text,collection_reader}
 
@@ -95,7 +98,7 @@ for target in "${targets[@]}"; do
     [[ -d fuzz/regressions/$target ]] && inputs+=("fuzz/regressions/$target")
     log=$build/fuzz-$target.log
     rm -f "$artifacts/$target-"*
-    if "${same_addresses[@]}" "$build/fuzz/${target}_fuzzer" "${limits[@]}" -max_len=4096 -timeout=60 -reload=0 \
+    if "${same_addresses[@]}" "$build/fuzz/${target}_fuzzer" "${limits[@]}" -max_len=4096 -timeout=60 -reload=0 "${bounded_flags[@]}" \
         -rss_limit_mb=2048 -print_final_stats=1 -artifact_prefix="$artifacts/$target-" \
         "${inputs[@]}" >"$log" 2>&1; then
         grep -E '^#[0-9]+[[:space:]]+DONE|^stat::number_of_executed_units' "$log" || tail -n 3 "$log"
