@@ -48,10 +48,11 @@ else
     # A fresh working corpus each time: nothing an earlier run found may change this one.
     corpus=$(mktemp -d)
     trap 'rm -rf "$corpus"' EXIT
-    # The fuzzer learns from the values its target compares, and some of them are addresses:
-    # they change with address randomization and with the size of the environment and the
-    # paths, so a bounded run learns from compared bytes only, at fixed addresses.
-    same_addresses=(setarch "$(uname -m)" --addr-no-randomize)
+    # Where the fuzzer learns from, and what a target does, can depend on addresses: they change
+    # with address randomization and with the size of the environment, which holds the paths.
+    # So a bounded run has fixed addresses, an empty environment and learns from compared bytes
+    # only, not from compared values, which may be addresses.
+    same_addresses=(env -i setarch "$(uname -m)" --addr-no-randomize)
     bounded_flags=(-use_cmp=0)
 fi
 mkdir -p "$corpus"/{level_reader,analysis,numeric_text,collection_reader}
