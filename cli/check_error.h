@@ -2,7 +2,7 @@
 
 #include <stdexcept>
 
-// Arguments the checker cannot run with, or an input it cannot read. what() is the one-line
+// Arguments the checker cannot run with. what() is the one-line
 // reason shown on standard error; the checker then exits with status 2 and writes no report.
 class CheckError : public std::runtime_error
 {

@@ -14,6 +14,7 @@
 class SplitText final : public DeferredText
 {
 public:
+    // The separator must outlive the showing, as the letters do.
     void show(const std::string &letters, std::size_t cut, std::string_view separator)
     {
         m_letters = &letters;
@@ -62,7 +63,7 @@ public:
 private:
     const std::string *m_letters = nullptr;
     std::size_t m_cut = 0;
-    std::string m_separator;
+    std::string_view m_separator;
     std::string m_frozen;
     bool m_isFrozen = false;
 };

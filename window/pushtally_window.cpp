@@ -213,6 +213,7 @@ void PushtallyWindow::buildControls()
         if (const auto field = fieldNamed(control.name)) {
             m_widgets[indexOf(*field)] = widget;
             m_fields.setText(*field, control.caption);
+            m_onScreen[indexOf(*field)] = control.caption;
         }
     }
     m_resetButton = findChild<QPushButton *>(QStringLiteral("cmdSlowDown"));
@@ -387,19 +388,20 @@ void PushtallyWindow::PumpEvents()
     m_sincePumped.start();
 
     const bool isFrameDue = !m_sinceShown.isValid() || m_sinceShown.elapsed() >= m_frameInterval;
+    if (!isFrameDue) {
+        QCoreApplication::processEvents();
+        return;
+    }
     QElapsedTimer painting;
     painting.start();
-    if (isFrameDue)
-        showFields();
+    showFields();
     QCoreApplication::processEvents();
     // The widgets paint inside processEvents, and laying out a long wrapped text there takes
     // milliseconds, so the next picture waits in proportion to what this one cost. Only the
     // replay's pictures count, so that its first step is shown however shortly before it the
     // user typed.
-    if (isFrameDue) {
-        m_frameInterval = std::max(frameMilliseconds, replayShareOfPainting * painting.elapsed());
-        m_sinceShown.start();
-    }
+    m_frameInterval = std::max(frameMilliseconds, replayShareOfPainting * painting.elapsed());
+    m_sinceShown.start();
 }
 
 void PushtallyWindow::closeEvent(QCloseEvent *event)
