@@ -26,11 +26,19 @@ struct Item
 
 enum class Outcome { Valid, Failed, NotCheckable, NoSection };
 
-struct ItemResult
+// What checking a section found, in the checker's words and in the program's.
+struct SectionReport
 {
     Outcome outcome = Outcome::NoSection;
     std::vector<std::string> cells; // the table's cells after the puzzle and section
     ReportJson json;
+};
+
+// A row of the report as it is printed: a row of the table, or a line of JSON.
+struct ItemResult
+{
+    Outcome outcome = Outcome::NoSection;
+    std::string line;
 };
 
 std::vector<Item> itemsOf(const std::vector<CollectionFile> &files)
@@ -80,12 +88,12 @@ public:
         : m_options(options)
     {}
 
-    ItemResult check(const Item &item)
+    SectionReport check(const Item &item)
     {
         const Puzzle &puzzle = item.file->collection.puzzles[item.puzzle];
         const MovesSection *section = item.section ? &puzzle.sections[*item.section] : nullptr;
 
-        ItemResult result;
+        SectionReport result;
         result.json = ReportJson::object();
         result.json["puzzle"] = item.puzzle + 1;
         result.json["puzzle_title"] = titleJson(puzzle.title);
@@ -162,29 +170,6 @@ private:
     HeadlessAnalysis m_analysis;
 };
 
-std::vector<ItemResult> checkAll(const std::vector<Item> &items, const CheckOptions &options)
-{
-    std::vector<ItemResult> results(items.size());
-    std::atomic<std::size_t> next{0};
-    auto work = [&] {
-        SectionChecker checker(options);
-        for (std::size_t i = next++; i < items.size(); i = next++)
-            results[i] = checker.check(items[i]);
-    };
-    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
-    const std::size_t threads
-        = std::min<std::size_t>(options.jobs != 0 ? options.jobs : cores, items.size());
-    if (threads <= 1) {
-        work();
-        return results;
-    }
-    std::vector<std::jthread> workers;
-    for (std::size_t t = 0; t < threads; ++t)
-        workers.emplace_back(work);
-    workers.clear(); // joins them
-    return results;
-}
-
 std::size_t characters(const std::string &text)
 {
     return static_cast<std::size_t>(characterCount(text));
@@ -225,8 +210,8 @@ constexpr Column figureColumns[] = {
     {"Pushes", 6}, {"Linear", 6},   {"Changes", 7}, {"Sessions", 8},
 };
 
-void writeRow(const std::string &puzzle, const std::string &section,
-              const std::vector<std::string> &cells, std::ostream &out)
+std::string tableRow(const std::string &puzzle, const std::string &section,
+                     const std::vector<std::string> &cells)
 {
     std::string row = padded(fitted(puzzle, puzzleWidth), puzzleWidth) + ' '
                       + padded(fitted(section, sectionWidth), sectionWidth);
@@ -236,7 +221,42 @@ void writeRow(const std::string &puzzle, const std::string &section,
     }
     row += "  " + cells.back();
     row.erase(row.find_last_not_of(' ') + 1);
-    out << row << '\n';
+    return row;
+}
+
+// Formatting a row costs about as much as checking a short solution: it is done on the
+// checking threads too.
+ItemResult reported(const Item &item, SectionReport report, bool json)
+{
+    if (json)
+        return {report.outcome, dumpJson(report.json)};
+    const Puzzle &puzzle = item.file->collection.puzzles[item.puzzle];
+    const std::string section
+        = item.section ? numbered(*item.section + 1, puzzle.sections[*item.section].title) : "-";
+    return {report.outcome,
+            tableRow(numbered(item.puzzle + 1, puzzle.title), section, report.cells)};
+}
+
+std::vector<ItemResult> checkAll(const std::vector<Item> &items, const CheckOptions &options)
+{
+    std::vector<ItemResult> results(items.size());
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        SectionChecker checker(options);
+        for (std::size_t i = next++; i < items.size(); i = next++)
+            results[i] = reported(items[i], checker.check(items[i]), options.json);
+    };
+    const unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    const std::size_t threads
+        = std::min<std::size_t>(options.jobs != 0 ? options.jobs : cores, items.size());
+    {
+        // This thread is one of the checking threads.
+        std::vector<std::jthread> others;
+        for (std::size_t t = 1; t < threads; ++t)
+            others.emplace_back(work);
+        work();
+    } // joins the others
+    return results;
 }
 
 void writeTable(const std::vector<Item> &items, const std::vector<ItemResult> &results,
@@ -249,19 +269,13 @@ void writeTable(const std::vector<Item> &items, const std::vector<ItemResult> &r
 
     const CollectionFile *file = nullptr;
     for (std::size_t i = 0; i < items.size(); ++i) {
-        const Item &item = items[i];
-        if (item.file != file) {
+        if (items[i].file != file) {
             if (file)
                 out << '\n';
-            file = item.file;
-            out << file->path << '\n';
-            writeRow("Puzzle", "Section", captions, out);
+            file = items[i].file;
+            out << file->path << '\n' << tableRow("Puzzle", "Section", captions) << '\n';
         }
-        const Puzzle &puzzle = file->collection.puzzles[item.puzzle];
-        const std::string section
-            = item.section ? numbered(*item.section + 1, puzzle.sections[*item.section].title)
-                           : "-";
-        writeRow(numbered(item.puzzle + 1, puzzle.title), section, results[i].cells, out);
+        out << results[i].line << '\n';
     }
 }
 
@@ -286,7 +300,7 @@ int checkCollections(const std::vector<CollectionFile> &files, const CheckOption
 
     if (options.json) {
         for (const ItemResult &result : results)
-            out << dumpJson(result.json) << '\n';
+            out << result.line << '\n';
     } else {
         writeTable(items, results, out);
         out << '\n'

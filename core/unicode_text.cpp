@@ -61,11 +61,37 @@ std::size_t asciiPrefix(std::string_view bytes)
     return i;
 }
 
+// The sequence that starts with the non-ASCII byte at `start`: where it ends, and whether it is
+// a well-formed character. An ill-formed sequence ends after its maximal subpart.
+struct Sequence
+{
+    std::size_t end;
+    bool isWellFormed;
+};
+
+Sequence sequenceAt(std::string_view bytes, std::size_t start)
+{
+    const LeadByte expected = leadByte(static_cast<unsigned char>(bytes[start]));
+    std::size_t end = start + 1;
+    int seen = 0;
+    unsigned char low = expected.low;
+    unsigned char high = expected.high;
+    while (seen < expected.continuations && end < bytes.size()) {
+        const auto next = static_cast<unsigned char>(bytes[end]);
+        if (next < low || next > high)
+            break;
+        ++end;
+        ++seen;
+        low = 0x80;
+        high = 0xBF;
+    }
+    return {end, expected.continuations > 0 && seen == expected.continuations};
+}
+
 } // namespace
 
 // Each maximal subpart of an ill-formed sequence becomes one U+FFFD, as the Unicode standard
 // recommends and as most decoders do, so counts of characters agree with other tools.
-// (utf8cpp's replace_invalid replaces a whole ill-formed sequence with one.)
 std::string validUtf8(std::string_view bytes)
 {
     constexpr std::string_view replacement = "\xEF\xBF\xBD";
@@ -78,32 +104,33 @@ std::string validUtf8(std::string_view bytes)
         i += ascii;
         if (i == bytes.size())
             break;
-        const LeadByte expected = leadByte(static_cast<unsigned char>(bytes[i]));
-        std::size_t end = i + 1;
-        int seen = 0;
-        unsigned char low = expected.low;
-        unsigned char high = expected.high;
-        while (seen < expected.continuations && end < bytes.size()) {
-            const auto next = static_cast<unsigned char>(bytes[end]);
-            if (next < low || next > high)
-                break;
-            ++end;
-            ++seen;
-            low = 0x80;
-            high = 0xBF;
-        }
-        if (expected.continuations > 0 && seen == expected.continuations)
-            valid.append(bytes.substr(i, end - i));
+        const Sequence sequence = sequenceAt(bytes, i);
+        if (sequence.isWellFormed)
+            valid.append(bytes.substr(i, sequence.end - i));
         else
             valid.append(replacement);
-        i = end;
+        i = sequence.end;
     }
     return valid;
 }
 
+bool isValidUtf8(std::string_view bytes)
+{
+    std::size_t i = 0;
+    while (true) {
+        i += asciiPrefix(bytes.substr(i));
+        if (i == bytes.size())
+            return true;
+        const Sequence sequence = sequenceAt(bytes, i);
+        if (!sequence.isWellFormed)
+            return false;
+        i = sequence.end;
+    }
+}
+
 std::string validUtf8(std::string &&bytes)
 {
-    if (asciiPrefix(bytes) == bytes.size())
+    if (isValidUtf8(bytes))
         return std::move(bytes);
     return validUtf8(std::string_view(bytes));
 }

@@ -16,8 +16,9 @@ void appendUtf8(std::string &out, char32_t c);
 
 // The text with each maximal subpart of every ill-formed sequence replaced by U+FFFD.
 std::string validUtf8(std::string_view bytes);
-// The same, reusing the text's own storage when it is ASCII, as most texts are.
+// The same, reusing the text's own storage when it is valid already, as most texts are.
 std::string validUtf8(std::string &&bytes);
+bool isValidUtf8(std::string_view bytes);
 
 // Byte offsets at which the first `limit` characters of a valid UTF-8 text start.
 std::vector<std::size_t> characterStarts(std::string_view validUtf8Text, std::size_t limit);

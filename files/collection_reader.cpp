@@ -50,6 +50,8 @@ constexpr CharacterSet boardSymbols("#@+$*.-_pPbB");
 constexpr CharacterSet boardRowCharacters(" 0123456789()|#@+$*.-_pPbB");
 constexpr CharacterSet moveLetters("lurdLURD");
 constexpr CharacterSet movesLineCharacters(" \t0123456789()[]{}lurdLURD");
+constexpr CharacterSet reverseModeMarks("[]");
+constexpr CharacterSet multiPusherMarks("{}");
 
 bool isSpace(char c)
 {
@@ -107,8 +109,10 @@ std::optional<Property> propertyOf(std::string_view text)
 bool isBoardRow(std::string_view text)
 {
     constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    if (boardRowCharacters.holdsAll(text))
+        return boardSymbols.holdsAny(text);
     if (text.find(replacement) == std::string_view::npos)
-        return boardRowCharacters.holdsAll(text) && boardSymbols.holdsAny(text);
+        return false;
     std::string symbols(text);
     for (std::size_t at = symbols.find(replacement); at != std::string::npos;
          at = symbols.find(replacement, at))
@@ -209,7 +213,7 @@ void readBoard(const std::vector<Line> &lines, std::size_t first, std::size_t en
         if (!expanded.isExpanded()) {
             if (puzzle.problem.empty())
                 puzzle.problem = atLine(line.number, expanded.error);
-            rows.push_back(line.text);
+            rows.emplace_back(line.text);
             continue;
         }
         std::size_t start = 0;
@@ -249,27 +253,26 @@ MovesSection readMoves(const std::vector<Line> &lines, std::size_t first, std::s
 {
     MovesSection section;
     section.line = lines[first].source->number;
-    std::string letters;
-    for (std::size_t i = first; i < end; ++i) {
-        for (char c : lines[i].source->text) {
-            if (c != ' ' && c != '\t')
-                letters += c;
-        }
-    }
-    if (letters.find_first_of("[]") != std::string::npos) {
+    const auto holdsAnyOf = [&](const CharacterSet &set) {
+        return std::any_of(lines.begin() + static_cast<std::ptrdiff_t>(first),
+                           lines.begin() + static_cast<std::ptrdiff_t>(end),
+                           [&](const Line &line) { return set.holdsAny(line.source->text); });
+    };
+    if (holdsAnyOf(reverseModeMarks)) {
         section.kind = MovesKind::Reverse;
         section.problem = atLine(section.line, "a reverse-mode game");
         return section;
     }
-    if (letters.find_first_of("{}") != std::string::npos) {
+    if (holdsAnyOf(multiPusherMarks)) {
         section.kind = MovesKind::MultiPusher;
         section.problem = atLine(section.line, "a game with several sokobans");
         return section;
     }
     // A count is read within its line: "3" at the end of one line and "r" on the next is an
     // error, as a broken line is more likely than a count split on purpose.
+    std::string lineLetters;
     for (std::size_t i = first; i < end; ++i) {
-        std::string lineLetters;
+        lineLetters.clear();
         for (char c : lines[i].source->text) {
             if (c != ' ' && c != '\t')
                 lineLetters += c;
@@ -423,7 +426,8 @@ Collection readCollection(std::string_view bytes)
         collection.puzzles.emplace_back().sections.push_back(std::move(section));
         return collection;
     }
-    const std::vector<TextLine> textLinesOfFile = textLines(bytes);
+    std::string decoded;
+    const std::vector<TextLine> textLinesOfFile = textLines(bytes, decoded);
     const std::vector<Line> lines = classify(textLinesOfFile);
 
     Collection collection;

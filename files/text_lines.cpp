@@ -2,15 +2,24 @@
 
 #include "unicode_text.h"
 
-std::vector<TextLine> textLines(std::string_view bytes)
+#include <algorithm>
+
+std::vector<TextLine> textLines(std::string_view bytes, std::string &decoded)
 {
     constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     if (bytes.starts_with(byteOrderMark))
         bytes.remove_prefix(byteOrderMark.size());
-    const std::string text = validUtf8(bytes);
+    // Most files are valid UTF-8 already: their lines stay in the caller's bytes.
+    std::string_view text = bytes;
+    if (!isValidUtf8(bytes)) {
+        decoded = validUtf8(bytes);
+        text = decoded;
+    }
 
-    // A plain loop: find_first_of with a set searches the set for every character.
     std::vector<TextLine> lines;
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')
+                                           + std::count(text.begin(), text.end(), '\r') + 1));
+    // A plain loop: find_first_of with a set searches the set for every character.
     std::size_t start = 0;
     int number = 1;
     while (start < text.size()) {

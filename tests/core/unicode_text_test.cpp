@@ -35,5 +35,7 @@ TEST(ValidUtf8, ReplacesEachMaximalSubpart)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         EXPECT_EQ(validUtf8(c.bytes), c.expected);
+        EXPECT_EQ(isValidUtf8(c.bytes), c.expected == c.bytes);
+        EXPECT_EQ(validUtf8(std::string(c.bytes)), c.expected);
     }
 }

@@ -11,9 +11,10 @@ std::vector<std::string> textsOf(std::string_view bytes)
 {
     std::vector<std::string> texts;
     int number = 0;
-    for (const TextLine &line : textLines(bytes)) {
+    std::string decoded;
+    for (const TextLine &line : textLines(bytes, decoded)) {
         EXPECT_EQ(line.number, ++number);
-        texts.push_back(line.text);
+        texts.emplace_back(line.text);
     }
     return texts;
 }
