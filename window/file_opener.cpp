@@ -4,6 +4,7 @@
 #include "collection_reader.h"
 #include "file_error.h"
 #include "input_file.h"
+#include "long_text_area.h"
 #include "pushtally_window.h"
 
 #include <QDragMoveEvent>
@@ -13,9 +14,7 @@
 #include <QFileInfo>
 #include <QMessageBox>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QShortcut>
-#include <QTextCursor>
 #include <QTimer>
 
 #include <optional>
@@ -133,10 +132,9 @@ void FileOpener::open(const QString &path)
 // step the user can undo, and the area's change signal, which the window handles as an edit.
 void FileOpener::paste(Field area, const std::string &text)
 {
-    auto *edit = m_window->findChild<QPlainTextEdit *>(QString::fromUtf8(fieldName(area).data()));
-    QTextCursor cursor(edit->document());
-    cursor.select(QTextCursor::Document);
-    cursor.insertText(areaText(text));
+    auto *edit = m_window->findChild<LongTextArea *>(QString::fromUtf8(fieldName(area).data()));
+    edit->selectAll();
+    edit->pasteText(areaText(text));
 }
 
 void FileOpener::refuse(const QString &message)

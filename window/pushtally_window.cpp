@@ -2,6 +2,7 @@
 
 #include "control_table.h"
 #include "file_opener.h"
+#include "long_text_area.h"
 #include "question_box.h"
 #include "switch_label.h"
 
@@ -11,11 +12,8 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPixmap>
-#include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QStyle>
-#include <QTextCursor>
 
 #include <algorithm>
 #include <map>
@@ -83,9 +81,9 @@ QFont controlFont(ControlFont look)
     return font;
 }
 
-QPlainTextEdit *makeTextArea(bool wrapsLines, QWidget *parent)
+LongTextArea *makeTextArea(bool wrapsLines, QWidget *parent)
 {
-    auto *area = new QPlainTextEdit(parent);
+    auto *area = new LongTextArea(parent);
     area->setTabChangesFocus(true);
     area->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     if (wrapsLines) {
@@ -166,8 +164,8 @@ void fitContents(QWidget *widget, const ControlDescription &control)
 
 QString widgetText(const QWidget *widget)
 {
-    if (const auto *area = qobject_cast<const QPlainTextEdit *>(widget))
-        return area->toPlainText();
+    if (const auto *area = qobject_cast<const LongTextArea *>(widget))
+        return area->text();
     return qobject_cast<const QLineEdit *>(widget)->text();
 }
 
@@ -232,7 +230,7 @@ void PushtallyWindow::bindEvents()
 {
     for (const Field area :
          {Field::txtGivenMap, Field::txtSolution, Field::txtSolutionControl, Field::txtUsedMap}) {
-        connect(qobject_cast<QPlainTextEdit *>(m_widgets[indexOf(area)]),
+        connect(qobject_cast<LongTextArea *>(m_widgets[indexOf(area)]),
                 &QPlainTextEdit::textChanged, this, [this, area] { adoptEdit(area); });
     }
     connect(qobject_cast<QLineEdit *>(m_widgets[indexOf(Field::txtSlowDown)]),
@@ -307,9 +305,8 @@ void PushtallyWindow::showField(Field field)
     onScreen = text;
     QWidget *widget = m_widgets[indexOf(field)];
     const QString shown = QString::fromStdString(text);
-    if (auto *area = qobject_cast<QPlainTextEdit *>(widget)) {
-        area->setPlainText(shown);
-        keepInSight(field);
+    if (auto *area = qobject_cast<LongTextArea *>(widget)) {
+        area->showText(shown, positionInSight(field));
     } else if (auto *box = qobject_cast<QLineEdit *>(widget)) {
         box->setText(shown);
     } else {
@@ -318,22 +315,22 @@ void PushtallyWindow::showField(Field field)
 }
 
 // A new text shows from its top, unless part of it is to be kept in sight, such as the boundary
-// between the letters done and those still to do.
-void PushtallyWindow::keepInSight(Field area)
+// between the letters done and those still to do: its position in the widget's UTF-16 text, or
+// -1.
+qsizetype PushtallyWindow::positionInSight(Field area) const
 {
     const std::size_t focus = m_fields.focus(area);
     const std::string &text = m_fields.text(area);
     if (focus > text.size())
-        return;
-    // The area holds the text with each CR LF as one line break.
-    QString before = QString::fromUtf8(text.data(), static_cast<qsizetype>(focus));
-    before.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    auto *widget = qobject_cast<QPlainTextEdit *>(m_widgets[indexOf(area)]);
-    QTextCursor cursor = widget->textCursor();
-    cursor.setPosition(static_cast<int>(
-        std::min<qsizetype>(before.size(), widget->document()->characterCount() - 1)));
-    widget->setTextCursor(cursor);
-    widget->ensureCursorVisible();
+        return -1;
+    // Every byte but a continuation byte starts a character, and a character of four bytes
+    // takes two UTF-16 units.
+    qsizetype position = 0;
+    for (const char byte : std::string_view(text).substr(0, focus)) {
+        const auto unit = static_cast<unsigned char>(byte);
+        position += ((unit & 0xC0) != 0x80 ? 1 : 0) + (unit >= 0xF0 ? 1 : 0);
+    }
+    return position;
 }
 
 void PushtallyWindow::SetCaption(Field label, std::string_view text)

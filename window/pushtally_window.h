@@ -55,7 +55,7 @@ private:
     void finishHandler();
     void showFields();
     void showField(Field field);
-    void keepInSight(Field area);
+    qsizetype positionInSight(Field area) const;
 
     Pushtally m_logic{*this};
     std::array<QWidget *, fieldCount> m_widgets{};

@@ -315,8 +315,8 @@ void PushtallyWindowTest::splitStaysInSightAndScrollingIsKept()
     picture.start();
     m_window->PumpEvents();
     const qint64 pictureCost = picture.elapsed();
-    auto *area = control<QPlainTextEdit>(*m_window, "txtSolution");
-    QCOMPARE(area->toPlainText().size(), 30002);
+    auto *area = control<LongTextArea>(*m_window, "txtSolution");
+    QCOMPARE(area->text().size(), 30002);
     QVERIFY(area->viewport()->rect().intersects(area->cursorRect()));
     QVERIFY(area->verticalScrollBar()->value() > 0);
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "headless_analysis.h"
+#include "long_text_area.h"
 #include "pushtally_window.h"
 
 #include <QClipboard>
@@ -41,8 +42,8 @@ inline void clickAnalyse(const QWidget &window)
 inline QString shownText(const QWidget &window, Field field)
 {
     const QWidget *widget = control<QWidget>(window, fieldName(field).data());
-    if (const auto *area = qobject_cast<const QPlainTextEdit *>(widget))
-        return area->toPlainText();
+    if (const auto *area = qobject_cast<const LongTextArea *>(widget))
+        return area->text();
     if (const auto *box = qobject_cast<const QLineEdit *>(widget))
         return box->text();
     return qobject_cast<const QLabel *>(widget)->text();
