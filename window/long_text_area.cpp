@@ -106,8 +106,9 @@ void LongTextArea::showText(const QString &text, qsizetype inSight)
     const bool mayCut = !text.contains(pieceMark);
     const Pieces pieces
         = inPieces(text, mayCut ? pieceLength : std::numeric_limits<qsizetype>::max(), inSight);
-    setPlainText(pieces.text);
+    // Set first: whoever hears of the change reads the text at once.
     m_holdsPieces = pieces.isCut;
+    setPlainText(pieces.text);
     if (pieces.position < 0)
         return;
     QTextCursor cursor = textCursor();
@@ -121,8 +122,8 @@ void LongTextArea::pasteText(const QString &text)
     const bool mayCut = prepareInsertion(text);
     const Pieces pieces
         = inPieces(text, mayCut ? pieceLength : std::numeric_limits<qsizetype>::max(), -1);
-    textCursor().insertText(pieces.text);
     m_holdsPieces = m_holdsPieces || pieces.isCut;
+    textCursor().insertText(pieces.text);
 }
 
 bool LongTextArea::prepareInsertion(const QString &text)

@@ -111,8 +111,12 @@ void LongTextAreaTest::copyAndPasteAcrossCuts()
     LongTextArea target;
     target.showText(QStringLiteral("<>"));
     target.moveCursor(QTextCursor::NextCharacter);
+    // The window reads the text as soon as it hears of the change.
+    QString heard;
+    connect(&target, &QPlainTextEdit::textChanged, this, [&] { heard = target.text(); });
     QGuiApplication::clipboard()->setText(text);
     target.paste();
+    QCOMPARE(heard, "<" + text + ">");
     QCOMPARE(target.text(), "<" + text + ">");
     QVERIFY(longestBlock(target) <= piece + 2);
 }

@@ -430,6 +430,12 @@ void PushtallyWindowTest::analysisFromTheKeyboardAndMouse_data()
                                        << "NO";
     QTest::newRow("level without a sokoban") << level({"#####", "# $.#", "#####"}) << "R"
                                              << "";
+    // Longer than a piece of the text area: the letters replayed are the letters pasted.
+    const QString walkDownAndUp = QStringLiteral("du").repeated(3000);
+    QTest::newRow("solved after a long line") << level(levelE) << walkDownAndUp + "RRdlldRR"
+                                              << "YES";
+    QTest::newRow("into a wall after a long line") << level(levelE) << walkDownAndUp + "uu"
+                                                   << "NO";
 }
 
 void PushtallyWindowTest::analysisFromTheKeyboardAndMouse()
