@@ -1,6 +1,7 @@
 #include "pushtally_window.h"
 
 #include "control_table.h"
+#include "count_label.h"
 #include "file_opener.h"
 #include "long_text_area.h"
 #include "question_box.h"
@@ -107,6 +108,7 @@ QWidget *makeControl(const ControlDescription &control, QWidget *parent)
     case ControlKind::Label:
     case ControlKind::SwitchLabel: {
         QLabel *label = control.kind == ControlKind::SwitchLabel ? new SwitchLabel(parent)
+                        : rightAligned                           ? new CountLabel(parent)
                                                                  : new QLabel(parent);
         label->setTextFormat(Qt::PlainText);
         label->setText(caption);

@@ -1,3 +1,4 @@
+#include "count_label.h"
 #include "levels.h"
 #include "pushtally_window.h"
 #include "question_box.h"
@@ -122,6 +123,7 @@ private slots:
     void slowDownTakesThreeCharacters();
     void doubleClickSwitchesTheRuleOnce();
     void countsShowEveryDigit();
+    void largerCountsShrinkToFit();
     void splitStaysInSightAndScrollingIsKept();
     void returnAndEnterPressTheFocusedButton();
     void questionHasATitleAndTwoButtonsOnly();
@@ -300,7 +302,20 @@ void PushtallyWindowTest::countsShowEveryDigit()
                 captionRight <= digitsLeft,
                 qPrintable(caption->text() + QStringLiteral(" runs into ") + value->objectName()));
         }
+        QCOMPARE(qobject_cast<const CountLabel *>(value)->fittedFont(), value->font());
     }
+}
+
+// A count beyond 32,767, such as the unused moves of a solution of millions of letters, is drawn
+// smaller rather than cut.
+void PushtallyWindowTest::largerCountsShrinkToFit()
+{
+    m_window->SetCount(F::lblUnusedMoves, 2147483647);
+    m_window->PumpEvents();
+    const auto *value = control<CountLabel>(*m_window, "lblUnusedMoves");
+    const QFont fitted = value->fittedFont();
+    QVERIFY(fitted.pointSizeF() < value->font().pointSizeF());
+    QVERIFY(QFontMetrics(fitted).horizontalAdvance(value->text()) <= value->contentsRect().width());
 }
 
 // A paced replay of a long solution keeps the boundary between the letters done and those still

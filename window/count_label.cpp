@@ -1,0 +1,39 @@
+#include "count_label.h"
+
+#include <QPainter>
+#include <QStyle>
+
+CountLabel::CountLabel(QWidget *parent)
+    : QLabel(parent)
+{}
+
+QFont CountLabel::fittedFont() const
+{
+    QFont fitted = font();
+    const int room = contentsRect().width();
+    const int needed = fontMetrics().horizontalAdvance(text());
+    if (needed <= room || needed == 0)
+        return fitted;
+    // Glyph widths do not scale exactly with the size: shrink until the text fits.
+    qreal size = fitted.pointSizeF() * room / needed;
+    for (; size > 1; size -= 0.25) {
+        fitted.setPointSizeF(size);
+        if (QFontMetrics(fitted).horizontalAdvance(text()) <= room)
+            break;
+    }
+    return fitted;
+}
+
+void CountLabel::paintEvent(QPaintEvent *event)
+{
+    const QFont fitted = fittedFont();
+    if (fitted == font()) {
+        QLabel::paintEvent(event);
+        return;
+    }
+    QPainter painter(this);
+    drawFrame(&painter);
+    painter.setFont(fitted);
+    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(),
+                          isEnabled(), text(), foregroundRole());
+}
