@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <cstddef>
+#include <iterator>
 #include <limits>
 #include <optional>
 
@@ -50,8 +51,8 @@ constexpr CharacterSet boardSymbols("#@+$*.-_pPbB");
 constexpr CharacterSet boardRowCharacters(" 0123456789()|#@+$*.-_pPbB");
 constexpr CharacterSet moveLetters("lurdLURD");
 constexpr CharacterSet movesLineCharacters(" \t0123456789()[]{}lurdLURD");
+constexpr CharacterSet otherGameMarks("[]{}");
 constexpr CharacterSet reverseModeMarks("[]");
-constexpr CharacterSet multiPusherMarks("{}");
 
 bool isSpace(char c)
 {
@@ -258,25 +259,28 @@ MovesSection readMoves(const std::vector<Line> &lines, std::size_t first, std::s
                            lines.begin() + static_cast<std::ptrdiff_t>(end),
                            [&](const Line &line) { return set.holdsAny(line.source->text); });
     };
-    if (holdsAnyOf(reverseModeMarks)) {
-        section.kind = MovesKind::Reverse;
-        section.problem = atLine(section.line, "a reverse-mode game");
+    if (holdsAnyOf(otherGameMarks)) {
+        if (holdsAnyOf(reverseModeMarks)) {
+            section.kind = MovesKind::Reverse;
+            section.problem = atLine(section.line, "a reverse-mode game");
+        } else {
+            section.kind = MovesKind::MultiPusher;
+            section.problem = atLine(section.line, "a game with several sokobans");
+        }
         return section;
     }
-    if (holdsAnyOf(multiPusherMarks)) {
-        section.kind = MovesKind::MultiPusher;
-        section.problem = atLine(section.line, "a game with several sokobans");
-        return section;
-    }
+    std::size_t written = 0;
+    for (std::size_t i = first; i < end; ++i)
+        written += lines[i].source->text.size();
+    section.moves.reserve(written);
     // A count is read within its line: "3" at the end of one line and "r" on the next is an
     // error, as a broken line is more likely than a count split on purpose.
     std::string lineLetters;
     for (std::size_t i = first; i < end; ++i) {
+        const std::string_view text = lines[i].source->text;
         lineLetters.clear();
-        for (char c : lines[i].source->text) {
-            if (c != ' ' && c != '\t')
-                lineLetters += c;
-        }
+        std::copy_if(text.begin(), text.end(), std::back_inserter(lineLetters),
+                     [](char c) { return c != ' ' && c != '\t'; });
         RleResult expanded = expandWithin(lineLetters, expandedSoFar);
         if (!expanded.isExpanded()) {
             section.kind = MovesKind::Unreadable;

@@ -17,8 +17,9 @@ std::vector<TextLine> textLines(std::string_view bytes, std::string &decoded)
     }
 
     std::vector<TextLine> lines;
-    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')
-                                           + std::count(text.begin(), text.end(), '\r') + 1));
+    // Exact for LF and CR LF files: a guess would waste memory, and fresh memory costs more to
+    // touch than counting does.
+    lines.reserve(static_cast<std::size_t>(std::count(text.begin(), text.end(), '\n')) + 1);
     // A plain loop: find_first_of with a set searches the set for every character.
     std::size_t start = 0;
     int number = 1;
