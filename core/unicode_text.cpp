@@ -50,6 +50,13 @@ std::size_t asciiPrefix(std::string_view bytes)
 {
     constexpr std::uint64_t highBits = 0x8080808080808080u;
     std::size_t i = 0;
+    // Four words at a time while no byte is above ASCII, then one word at a time.
+    for (; i + 32 <= bytes.size(); i += 32) {
+        std::uint64_t words[4];
+        std::memcpy(words, bytes.data() + i, 32);
+        if ((words[0] | words[1] | words[2] | words[3]) & highBits)
+            break;
+    }
     for (; i + 8 <= bytes.size(); i += 8) {
         std::uint64_t word;
         std::memcpy(&word, bytes.data() + i, 8);

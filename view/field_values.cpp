@@ -14,9 +14,11 @@ std::size_t indexOf(Field field)
 void FieldValues::setText(Field field, std::string_view text)
 {
     Value &value = m_values[indexOf(field)];
-    // Assigning keeps the stored string's capacity, so rewriting a text allocates only when it
-    // grows.
-    value.text.assign(text);
+    // A text written back as it stands, such as a solution of millions of letters that the
+    // replay accepted, costs a comparison rather than a copy. Assigning keeps the stored
+    // string's capacity, so rewriting a text allocates only when it grows.
+    if (value.text != text)
+        value.text.assign(text);
     value.isBuilt = true;
     value.deferred = nullptr;
 }
