@@ -34,6 +34,12 @@ void CountLabel::paintEvent(QPaintEvent *event)
     QPainter painter(this);
     drawFrame(&painter);
     painter.setFont(fitted);
-    style()->drawItemText(&painter, contentsRect(), static_cast<int>(alignment()), palette(),
-                          isEnabled(), text(), foregroundRole());
+    // On the line where the label's own font would stand, at its foot, so the smaller digits
+    // stay in line with the captions.
+    QRect line = contentsRect();
+    line.setHeight(fontMetrics().height());
+    const int placing
+        = static_cast<int>((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignBottom);
+    style()->drawItemText(&painter, line, placing, palette(), isEnabled(), text(),
+                          foregroundRole());
 }
