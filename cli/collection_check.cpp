@@ -178,7 +178,7 @@ std::size_t characters(const std::string &text)
 // The text cut to a width in characters, "…" marking a cut.
 std::string fitted(const std::string &text, std::size_t width)
 {
-    const std::vector<std::size_t> starts = characterStarts(text, width + 1);
+    const CharacterStarts starts(text, width + 1);
     if (starts.size() <= width)
         return text;
     return text.substr(0, starts[width - 1]) + "\u2026";

@@ -3,6 +3,7 @@
 #include "board_model.h"
 #include "one_char.h"
 #include "shown_texts.h"
+#include "unicode_text.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -166,7 +167,7 @@ private:
     AnalysisView &m_view;
     // Byte offset of each character of Solution that a replay can reach: a position is 16-bit,
     // so a solution of millions of letters is indexed only as far as the replay can go.
-    std::vector<std::size_t> m_solutionStarts;
+    CharacterStarts m_solutionStarts;
     std::int32_t m_solutionLength = 0; // in characters, all of them
     SplitText m_splitText;
     std::string m_splitSeparator; // CR LF CR LF

@@ -102,7 +102,7 @@ void Pushtally::SolutionControl()
         appendUtf8(m_splitSeparator, CR.value());
         appendUtf8(m_splitSeparator, LF.value());
     }
-    m_solutionStarts = characterStarts(Solution, lastPosition);
+    m_solutionStarts = CharacterStarts(Solution, lastPosition);
     m_solutionLength = characterCount(Solution);
     const std::int32_t length = m_solutionLength;
     showCount(Field::lblSolErrors, 0);

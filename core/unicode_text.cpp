@@ -168,15 +168,18 @@ std::string toUtf8(std::u32string_view utf32)
     return out;
 }
 
-std::vector<std::size_t> characterStarts(std::string_view validUtf8Text, std::size_t limit)
+CharacterStarts::CharacterStarts(std::string_view validUtf8Text, std::size_t limit)
 {
-    std::vector<std::size_t> starts;
-    starts.reserve(std::min(validUtf8Text.size(), limit));
-    for (std::size_t i = 0; i < validUtf8Text.size() && starts.size() < limit; ++i) {
-        if (startsCharacter(validUtf8Text[i]))
-            starts.push_back(i);
+    if (asciiPrefix(validUtf8Text.substr(0, limit)) == std::min(validUtf8Text.size(), limit)) {
+        m_count = std::min(validUtf8Text.size(), limit);
+        return;
     }
-    return starts;
+    m_starts.reserve(std::min(validUtf8Text.size(), limit));
+    for (std::size_t i = 0; i < validUtf8Text.size() && m_starts.size() < limit; ++i) {
+        if (startsCharacter(validUtf8Text[i]))
+            m_starts.push_back(i);
+    }
+    m_count = m_starts.size();
 }
 
 std::int32_t characterCount(std::string_view validUtf8Text)

@@ -20,8 +20,26 @@ std::string validUtf8(std::string_view bytes);
 std::string validUtf8(std::string &&bytes);
 bool isValidUtf8(std::string_view bytes);
 
-// Byte offsets at which the first `limit` characters of a valid UTF-8 text start.
-std::vector<std::size_t> characterStarts(std::string_view validUtf8Text, std::size_t limit);
+// Byte offsets at which the first `limit` characters of a valid UTF-8 text start. A text whose
+// first characters are all ASCII, as solutions are, needs no table: a character starts at its
+// own position.
+class CharacterStarts
+{
+public:
+    CharacterStarts() = default;
+    CharacterStarts(std::string_view validUtf8Text, std::size_t limit);
+
+    // How many characters are indexed: the limit, or fewer in a shorter text.
+    std::size_t size() const { return m_count; }
+    std::size_t operator[](std::size_t character) const
+    {
+        return m_starts.empty() ? character : m_starts[character];
+    }
+
+private:
+    std::size_t m_count = 0;
+    std::vector<std::size_t> m_starts;
+};
 
 // The number of characters of a valid UTF-8 text.
 std::int32_t characterCount(std::string_view validUtf8Text);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 // Each maximal subpart of an ill-formed sequence becomes one U+FFFD, as Python's
 // bytes.decode("utf-8", "replace") and most decoders count them.
@@ -37,5 +38,32 @@ TEST(ValidUtf8, ReplacesEachMaximalSubpart)
         EXPECT_EQ(validUtf8(c.bytes), c.expected);
         EXPECT_EQ(isValidUtf8(c.bytes), c.expected == c.bytes);
         EXPECT_EQ(validUtf8(std::string(c.bytes)), c.expected);
+    }
+}
+
+// Where each of the first characters starts, with and without a table: ASCII up to the limit
+// needs none, whatever follows.
+TEST(CharacterStarts, IndexTheFirstCharactersOnly)
+{
+    struct Case
+    {
+        const char *name;
+        std::string text;
+        std::size_t limit;
+        std::vector<std::size_t> starts;
+    };
+    const std::vector<Case> cases = {
+        {"ASCII", "lurd", 10, {0, 1, 2, 3}},
+        {"ASCII up to the limit", "lu\xC3\xA9", 2, {0, 1}},
+        {"two-byte character", "l\xC3\xA9r", 10, {0, 1, 3}},
+        {"four-byte character then ASCII", "\xF0\x9F\x98\x80rd", 2, {0, 4}},
+        {"empty", "", 5, {}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const CharacterStarts starts(c.text, c.limit);
+        ASSERT_EQ(starts.size(), c.starts.size());
+        for (std::size_t i = 0; i < c.starts.size(); ++i)
+            EXPECT_EQ(starts[i], c.starts[i]);
     }
 }
