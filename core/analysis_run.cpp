@@ -3,6 +3,8 @@
 #include "analysis_view.h"
 #include "unicode_text.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -56,10 +58,23 @@ void Pushtally::btnAnalyse_Click()
     if (levelValid) {
         CopyMapToSolution();
         // Characters are counted as UTF-8 code points, so a byte sequence that is not UTF-8
-        // becomes U+FFFD here; the window and the checker only ever hand over valid text.
-        Solution = validUtf8(m_view.GetText(Field::txtSolution));
-        while (!Solution.empty() && isLineBreak(Solution.back()))
+        // becomes U+FFFD here; the window and the checker only ever hand over valid text. The
+        // characters are counted while the bytes are checked: a solution may run to millions.
+        std::string text = m_view.GetText(Field::txtSolution);
+        std::size_t characters = 0;
+        if (const auto counted = validCharacterCount(text)) {
+            Solution = std::move(text);
+            characters = *counted;
+        } else {
+            Solution = validUtf8(text);
+            characters = *validCharacterCount(Solution);
+        }
+        while (!Solution.empty() && isLineBreak(Solution.back())) {
             Solution.pop_back();
+            --characters;
+        }
+        // A text of more than 2^31 characters is counted as that many, the most a count holds.
+        m_solutionLength = static_cast<std::int32_t>(std::min<std::size_t>(characters, INT32_MAX));
         SolutionControl();
 
         if (Valid) {

@@ -168,7 +168,7 @@ private:
     // Byte offset of each character of Solution that a replay can reach: a position is 16-bit,
     // so a solution of millions of letters is indexed only as far as the replay can go.
     CharacterStarts m_solutionStarts;
-    std::int32_t m_solutionLength = 0; // in characters, all of them
+    std::int32_t m_solutionLength = 0; // in characters, all of them, counted as Solution is read
     SplitText m_splitText;
     std::string m_splitSeparator; // CR LF CR LF
     // The board text as last shown. SolutionLines change only through CopyMapToSolution and

@@ -103,7 +103,6 @@ void Pushtally::SolutionControl()
         appendUtf8(m_splitSeparator, LF.value());
     }
     m_solutionStarts = CharacterStarts(Solution, lastPosition);
-    m_solutionLength = characterCount(Solution);
     const std::int32_t length = m_solutionLength;
     showCount(Field::lblSolErrors, 0);
     showCount(Field::lblCorrections, 0);

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <iterator>
+#include <optional>
 
 namespace {
 
@@ -121,18 +122,27 @@ std::string validUtf8(std::string_view bytes)
     return valid;
 }
 
-bool isValidUtf8(std::string_view bytes)
+std::optional<std::size_t> validCharacterCount(std::string_view bytes)
 {
     std::size_t i = 0;
+    std::size_t characters = 0;
     while (true) {
-        i += asciiPrefix(bytes.substr(i));
+        const std::size_t ascii = asciiPrefix(bytes.substr(i));
+        i += ascii;
+        characters += ascii;
         if (i == bytes.size())
-            return true;
+            return characters;
         const Sequence sequence = sequenceAt(bytes, i);
         if (!sequence.isWellFormed)
-            return false;
+            return std::nullopt;
         i = sequence.end;
+        ++characters;
     }
+}
+
+bool isValidUtf8(std::string_view bytes)
+{
+    return validCharacterCount(bytes).has_value();
 }
 
 std::string validUtf8(std::string &&bytes)

@@ -2,6 +2,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -19,6 +20,9 @@ std::string validUtf8(std::string_view bytes);
 // The same, reusing the text's own storage when it is valid already, as most texts are.
 std::string validUtf8(std::string &&bytes);
 bool isValidUtf8(std::string_view bytes);
+// The number of characters of a valid UTF-8 text, counted while checking it; nothing for bytes
+// that are not valid UTF-8.
+std::optional<std::size_t> validCharacterCount(std::string_view bytes);
 
 // Byte offsets at which the first `limit` characters of a valid UTF-8 text start. A text whose
 // first characters are all ASCII, as solutions are, needs no table: a character starts at its

@@ -37,6 +37,10 @@ TEST(ValidUtf8, ReplacesEachMaximalSubpart)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(validUtf8(c.bytes), c.expected);
         EXPECT_EQ(isValidUtf8(c.bytes), c.expected == c.bytes);
+        // Counted while checked, a valid text has the characters that counting finds.
+        if (c.expected == c.bytes) {
+            EXPECT_EQ(validCharacterCount(c.bytes), std::size_t(characterCount(c.bytes)));
+        }
         EXPECT_EQ(validUtf8(std::string(c.bytes)), c.expected);
     }
 }
