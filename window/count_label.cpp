@@ -12,7 +12,7 @@ QFont CountLabel::fittedFont() const
     QFont fitted = font();
     const int room = contentsRect().width();
     const int needed = fontMetrics().horizontalAdvance(text());
-    if (needed <= room || needed == 0)
+    if (needed <= room)
         return fitted;
     // Glyph widths do not scale exactly with the size: shrink until the text fits.
     qreal size = fitted.pointSizeF() * room / needed;

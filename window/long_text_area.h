@@ -42,5 +42,5 @@ private:
     void stepOverMark();
 
     bool m_holdsPieces = false; // the document may hold marks, and holds no zero-width space else
-    int m_cursorPosition = 0;
+    int m_cursorPosition = 0;   // where the cursor was, to tell which way it moves
 };
