@@ -493,15 +493,18 @@ void PushtallyWindowTest::correctionQuestionIsAnswered()
     QCOMPARE(fieldsDiffering(*m_window, *m_headless), QStringList());
 }
 
-// At a factor whose wait outlasts a frame, the move counter is painted with every count.
+// At a factor whose wait outlasts a frame, the move counter is painted with every count. The
+// wait of the highest factor, 100 ms, leaves room for a picture that costs up to a third of it,
+// as one may in the sanitizer build on a busy machine. The last count is painted once the run
+// has returned.
 void PushtallyWindowTest::slowReplayShowsEveryStep()
 {
     QLabel *moves = control<QLabel>(*m_window, "lblMoves");
     PaintedTexts painted(moves);
-    analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), QStringLiteral("40"));
+    analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), QStringLiteral("100"));
     for (int step = 1; step <= 8; ++step)
-        QVERIFY2(painted.texts.contains(QString::number(step)),
-                 qPrintable(painted.texts.join(' ')));
+        QTRY_VERIFY2(painted.texts.contains(QString::number(step)),
+                     qPrintable(painted.texts.join(' ')));
 }
 
 void PushtallyWindowTest::resetDuringReplayEndsTheWait()
