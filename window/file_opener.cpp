@@ -29,14 +29,6 @@ std::optional<QString> droppedFile(const QMimeData *data)
     return data->urls().front().toLocalFile();
 }
 
-// A text area holds its lines with LF between them, whatever the file had.
-QString areaText(const std::string &text)
-{
-    QString lines = QString::fromStdString(text);
-    lines.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    return lines;
-}
-
 QString notCheckable(const Puzzle &puzzle)
 {
     if (!puzzle.isSokoban())
@@ -134,7 +126,8 @@ void FileOpener::paste(Field area, const std::string &text)
 {
     auto *edit = m_window->findChild<LongTextArea *>(QString::fromUtf8(fieldName(area).data()));
     edit->selectAll();
-    edit->pasteText(areaText(text));
+    // The area holds its lines with LF between them, whatever the file had.
+    edit->pasteText(QString::fromStdString(text));
 }
 
 void FileOpener::refuse(const QString &message)

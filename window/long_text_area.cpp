@@ -71,17 +71,6 @@ Pieces inPieces(QStringView text, qsizetype length, qsizetype position)
     return pieces;
 }
 
-// A text read from the document, without the marks and the line breaks after them.
-QString withoutMarks(QString text)
-{
-    text.replace(QChar::ParagraphSeparator, u'\n');
-    // A mark whose line break the user deleted stands alone.
-    const QChar markAndBreak[] = {pieceMark, u'\n'};
-    text.remove(QString(markAndBreak, 2));
-    text.remove(pieceMark);
-    return text;
-}
-
 } // namespace
 
 LongTextArea::LongTextArea(QWidget *parent)
@@ -94,10 +83,18 @@ QString LongTextArea::text() const
 {
     // The raw text: the plain text would give a no-break space as a space, and a line
     // separator as a line break.
-    QString raw = document()->toRawText();
-    if (m_holdsPieces)
-        return withoutMarks(std::move(raw));
+    return fromDocument(document()->toRawText());
+}
+
+QString LongTextArea::fromDocument(QString raw) const
+{
     raw.replace(QChar::ParagraphSeparator, u'\n');
+    if (m_holdsPieces) {
+        // A mark whose line break the user deleted stands alone.
+        const QChar markAndBreak[] = {pieceMark, u'\n'};
+        raw.remove(QString(markAndBreak, 2));
+        raw.remove(pieceMark);
+    }
     return raw;
 }
 
@@ -151,7 +148,7 @@ void LongTextArea::dropPieces()
     }
     // The text is the same: nobody is told of a change.
     const QSignalBlocker blocker(this);
-    setPlainText(withoutMarks(raw));
+    setPlainText(fromDocument(raw));
     m_holdsPieces = false;
     QTextCursor cursor = textCursor();
     cursor.setPosition(static_cast<int>(exactPosition));
@@ -160,11 +157,8 @@ void LongTextArea::dropPieces()
 
 QMimeData *LongTextArea::createMimeDataFromSelection() const
 {
-    QString selected = textCursor().selectedText();
-    selected = m_holdsPieces ? withoutMarks(std::move(selected))
-                             : selected.replace(QChar::ParagraphSeparator, u'\n');
     auto *data = new QMimeData;
-    data->setText(selected);
+    data->setText(fromDocument(textCursor().selectedText()));
     return data;
 }
 

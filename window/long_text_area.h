@@ -39,6 +39,8 @@ private:
     // give up its pieces. Whether the text may be cut into pieces.
     bool prepareInsertion(const QString &text);
     void dropPieces();
+    // Text taken from the document as the user's: line breaks as LF, the marks dropped.
+    QString fromDocument(QString raw) const;
     void stepOverMark();
 
     bool m_holdsPieces = false; // the document may hold marks, and holds no zero-width space else
