@@ -29,6 +29,9 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
         ->excludes(answers);
     app.add_flag("--json", options.json,
                  "Report as one JSON object; for collections, one line per moves section");
+    app.add_flag("--collection", options.collection,
+                 "Read every file as a collection (SOK or XSB style), also when there are two or "
+                 "the one file is a level alone");
     app.add_option("-j,--jobs", options.jobs,
                    "Threads that check collections; default: one per core")
         ->type_name("N")
@@ -42,8 +45,9 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
                          "Print the version and exit");
     app.add_option("FILES", options.files,
                    "LEVEL_FILE [SOLUTION_FILE]: the level as XSB text and the solution in LURD "
-                   "letters (omitted: the empty solution); or collection files. - reads "
-                   "standard input")
+                   "letters (omitted: the empty solution), each judged exactly as it stands; or "
+                   "collection files: one file with moves sections or several boards, three or "
+                   "more files, or any files with --collection. - reads standard input")
         ->required();
 
     try {

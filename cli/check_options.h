@@ -13,6 +13,8 @@ struct CheckOptions
     bool correctAll = false;
     std::string answers;
     bool json = false;
+    // Every operand is a collection file, even when there are two or one holds a level alone.
+    bool collection = false;
     // A level and its solution, or collection files; "-": standard input.
     std::vector<std::string> files;
     unsigned jobs = 0; // threads for collections; 0: one per core

@@ -38,47 +38,14 @@ std::size_t boards(const Collection &collection)
                       [](const Puzzle &puzzle) { return puzzle.hasBoard(); }));
 }
 
-// A level with its solution, or a level alone, is checked as it always was: one report of the
-// three frames. Collections are files that hold moves with their boards, or several boards.
-bool isLevelAndSolution(const std::vector<CollectionFile> &files)
+// The texts are judged exactly as they stand, as the window judges a paste: a level file's
+// empty lines, a title line or a space inside the solution are the user's text, not a format.
+int checkLevelAndSolution(std::string level, std::string solution, const CheckOptions &options,
+                          std::ostream &out)
 {
-    if (files.size() > 2)
-        return false;
-    const Collection &first = files.front().collection;
-    if (holdsMoves(first) || boards(first) > 1)
-        return false;
-    // A board of another game is reported as not checkable, which only a collection run does.
-    if (!first.puzzles.empty() && !first.puzzles.front().isSokoban())
-        return false;
-    return files.size() == 1 || boards(files.back().collection) == 0;
-}
-
-int checkLevelAndSolution(std::vector<std::string> &texts, const std::vector<CollectionFile> &files,
-                          const CheckOptions &options, std::ostream &out)
-{
-    // A level file may carry a title, notes or the SOK spellings: the analysis gets the board.
-    const Collection &first = files.front().collection;
-    std::string level
-        = first.kind == FileKind::Level ? first.puzzles.front().board : validUtf8(texts.front());
-    std::string solution;
-    if (files.size() == 2) {
-        solution = validUtf8(std::move(texts.back()));
-        // Letters over several lines, with spaces, counts or a title, go to the analysis as the
-        // one solution they stand for; a plain line of letters goes as it is, line break and
-        // all, as it always did.
-        const Collection &second = files.back().collection;
-        if (second.kind == FileKind::Solution) {
-            const MovesSection &section = second.puzzles.front().sections.front();
-            const std::string_view letters
-                = std::string_view(solution).substr(0, solution.find_last_not_of("\r\n") + 1);
-            if (section.kind == MovesKind::Forward && letters != section.moves)
-                solution = section.moves;
-        }
-    }
-
     HeadlessAnalysis analysis;
     analysis.view.scriptAnswers(scriptedAnswers(options), options.correctAll);
-    analysis.analyse(std::move(level), std::move(solution), options.freeRule);
+    analysis.analyse(validUtf8(std::move(level)), validUtf8(std::move(solution)), options.freeRule);
 
     if (options.json)
         writeJsonReport(analysis, out);
@@ -90,11 +57,22 @@ int checkLevelAndSolution(std::vector<std::string> &texts, const std::vector<Col
     return passed ? checkPassed : checkFailed;
 }
 
-bool isLevelOfAnotherGameAndSolution(const std::vector<CollectionFile> &files)
+std::vector<CollectionFile> readCollections(const std::vector<std::string> &texts,
+                                            const CheckOptions &options)
 {
-    return files.size() == 2 && files.front().collection.kind == FileKind::Level
-           && !files.front().collection.puzzles.front().isSokoban()
-           && files.back().collection.kind == FileKind::Solution;
+    std::vector<CollectionFile> files;
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        const std::string &path = options.files[i];
+        files.push_back({path == "-" ? "standard input" : path, readCollection(texts[i])});
+    }
+    // A level file and a solution file read as collections are the one puzzle with its moves.
+    if (files.size() == 2 && files.front().collection.kind == FileKind::Level
+        && files.back().collection.kind == FileKind::Solution) {
+        Puzzle &puzzle = files.front().collection.puzzles.front();
+        puzzle.sections = files.back().collection.puzzles.front().sections;
+        files.pop_back();
+    }
+    return files;
 }
 
 } // namespace
@@ -119,18 +97,17 @@ int runChecker(int argc, const char *const *argv, std::istream &in, std::ostream
         return checkNotRun;
     }
 
-    std::vector<CollectionFile> files;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string &path = options.files[i];
-        files.push_back({path == "-" ? "standard input" : path, readCollection(texts[i])});
-    }
-    if (isLevelAndSolution(files))
-        return checkLevelAndSolution(texts, files, options, out);
-    if (isLevelOfAnotherGameAndSolution(files)) {
-        // Reported as the one puzzle with its one section, not checkable for its game.
-        Puzzle &puzzle = files.front().collection.puzzles.front();
-        puzzle.sections = files.back().collection.puzzles.front().sections;
-        files.pop_back();
+    // Two operands are always a level and its solution. One operand is a level alone unless it
+    // holds moves or several boards; then, like three or more operands or --collection, every
+    // operand is a collection file.
+    if (!options.collection && texts.size() == 2)
+        return checkLevelAndSolution(std::move(texts.front()), std::move(texts.back()), options,
+                                     out);
+    std::vector<CollectionFile> files = readCollections(texts, options);
+    if (!options.collection && texts.size() == 1) {
+        const Collection &only = files.front().collection;
+        if (!holdsMoves(only) && boards(only) <= 1)
+            return checkLevelAndSolution(std::move(texts.front()), std::string(), options, out);
     }
     return checkCollections(files, options, out);
 }

@@ -1,0 +1,154 @@
+// Every case of the conformance suite through the checker's own command line: the two texts are
+// written to files byte for byte, the checker reads them as it reads any files, and every field
+// of its JSON report and its exit status must be the ones an independent model of the rules gives.
+
+#include "checker.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+
+void writeFile(const std::filesystem::path &path, const std::string &text)
+{
+    std::ofstream(path, std::ios::binary) << text;
+}
+
+// A text the window leaves blank may be written "" or null; to a reader they are the same.
+bool sameValue(const Json &expected, const Json &actual)
+{
+    const auto isBlank = [](const Json &value) {
+        return value.is_null()
+               || (value.is_string() && value.get_ref<const std::string &>().empty());
+    };
+    if (isBlank(expected) || isBlank(actual))
+        return isBlank(expected) && isBlank(actual);
+    return expected == actual;
+}
+
+// The path of the first field where the report differs from what is expected, with both values;
+// nothing when every expected field matches. Keys the report has beyond the expected ones are not
+// compared.
+std::optional<std::string> firstDifference(const Json &expected, const Json &actual,
+                                           const std::string &path)
+{
+    if (expected.is_object()) {
+        for (const auto &[key, value] : expected.items()) {
+            const std::string fieldPath = path.empty() ? key : path + "." + key;
+            if (!actual.is_object() || !actual.contains(key))
+                return fieldPath + " is missing";
+            if (auto difference = firstDifference(value, actual[key], fieldPath))
+                return difference;
+        }
+        return std::nullopt;
+    }
+    if (expected.is_array()) {
+        if (!actual.is_array() || actual.size() != expected.size())
+            return path + ": expected " + expected.dump() + ", got " + actual.dump();
+        for (std::size_t i = 0; i < expected.size(); ++i) {
+            if (auto difference
+                = firstDifference(expected[i], actual[i], path + "[" + std::to_string(i) + "]"))
+                return difference;
+        }
+        return std::nullopt;
+    }
+    if (sameValue(expected, actual))
+        return std::nullopt;
+    return path + ": expected " + expected.dump() + ", got " + actual.dump();
+}
+
+struct CheckerRun
+{
+    int status = 0;
+    std::string out;
+    std::string err;
+};
+
+CheckerRun runCase(const Json &testCase, const std::filesystem::path &folder)
+{
+    const auto level = folder / "level.xsb";
+    const auto solution = folder / "solution.lurd";
+    writeFile(level, testCase["level"].get<std::string>());
+    writeFile(solution, testCase["solution"].get<std::string>());
+
+    std::vector<std::string> arguments{"pushtally-check", "--json"};
+    if (testCase["free"].get<bool>())
+        arguments.emplace_back("--free");
+    const std::string answers = testCase["answers"].get<std::string>();
+    if (answers == "ALL") {
+        arguments.emplace_back("--correct");
+    } else if (!answers.empty()) {
+        arguments.emplace_back("--answers");
+        arguments.push_back(answers);
+    }
+    arguments.push_back(level.string());
+    arguments.push_back(solution.string());
+
+    std::vector<const char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(argument.c_str());
+    std::istringstream noInput;
+    std::ostringstream out, err;
+    CheckerRun run;
+    run.status = runChecker(static_cast<int>(argv.size()), argv.data(), noInput, out, err);
+    run.out = out.str();
+    run.err = err.str();
+    return run;
+}
+
+// The first field of the case that the checker got wrong, exit status included.
+std::optional<std::string> caseDifference(const Json &testCase, const CheckerRun &run)
+{
+    if (!run.err.empty())
+        return "the checker wrote to standard error: " + run.err;
+    const Json report = Json::parse(run.out, nullptr, false);
+    if (report.is_discarded())
+        return "the report is not one JSON object: " + run.out.substr(0, 200);
+    if (auto difference = firstDifference(testCase["expect"], report, ""))
+        return difference;
+    const Json &expected = testCase["expect"];
+    const bool valid = expected["level"]["valid"] == true && expected["solution"]["valid"] == true;
+    const int status = valid ? 0 : 1;
+    if (run.status != status)
+        return "exit status: expected " + std::to_string(status) + ", got "
+               + std::to_string(run.status);
+    return std::nullopt;
+}
+
+TEST(Conformance, EveryCaseGivesItsReport)
+{
+    std::ifstream cases(PUSHTALLY_CONFORMANCE_CASES, std::ios::binary);
+    if (!cases)
+        GTEST_SKIP() << "no conformance cases at " << PUSHTALLY_CONFORMANCE_CASES;
+
+    const std::filesystem::path folder
+        = std::filesystem::path(testing::TempDir()) / "pushtally-conformance";
+    std::filesystem::create_directories(folder);
+
+    int checked = 0;
+    int failed = 0;
+    std::string line;
+    while (std::getline(cases, line)) {
+        if (line.empty())
+            continue;
+        const Json testCase = Json::parse(line);
+        ++checked;
+        if (auto difference = caseDifference(testCase, runCase(testCase, folder))) {
+            ++failed;
+            ADD_FAILURE() << testCase["name"].get<std::string>() << ": " << *difference;
+        }
+    }
+    EXPECT_GT(checked, 0) << "the case file holds no case";
+    EXPECT_EQ(failed, 0) << "of " << checked << " cases";
+}
+
+} // namespace

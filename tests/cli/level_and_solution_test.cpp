@@ -1,0 +1,93 @@
+// Two operands are a level and its solution, judged exactly as the window judges the same two
+// texts pasted: a file's empty lines, a title line or a space inside the solution are the user's
+// text, never a format to decode. These are the texts a collection reader would read otherwise.
+
+#include "checker.h"
+#include "headless_analysis.h"
+#include "json_report.h"
+#include "levels.h"
+
+#include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+namespace {
+
+struct CheckedPair
+{
+    int status = 0;
+    std::string report;
+};
+
+CheckedPair checkFiles(const std::string &level, const std::string &solution)
+{
+    const std::filesystem::path folder
+        = std::filesystem::path(testing::TempDir()) / "pushtally-level-and-solution";
+    std::filesystem::create_directories(folder);
+    const std::string levelPath = (folder / "level.xsb").string();
+    const std::string solutionPath = (folder / "solution.lurd").string();
+    std::ofstream(levelPath, std::ios::binary) << level;
+    std::ofstream(solutionPath, std::ios::binary) << solution;
+
+    const char *argv[] = {"pushtally-check", "--json", levelPath.c_str(), solutionPath.c_str()};
+    std::istringstream noInput;
+    std::ostringstream out, err;
+    CheckedPair checked;
+    checked.status = runChecker(4, argv, noInput, out, err);
+    checked.report = out.str();
+    EXPECT_EQ(err.str(), "");
+    return checked;
+}
+
+std::string pastedReport(const std::string &level, const std::string &solution)
+{
+    HeadlessAnalysis analysis;
+    analysis.analyse(level, solution);
+    std::ostringstream out;
+    writeJsonReport(analysis, out);
+    return out.str();
+}
+
+TEST(LevelAndSolution, FilesAreJudgedAsThePastedTexts)
+{
+    const std::string level = crlfLines(levelE);
+    struct Case
+    {
+        const char *name;
+        std::string level;
+        std::string solution;
+        const char *pointer; // a field that shows the text was judged as it stands
+        nlohmann::json value;
+    };
+    const Case cases[] = {
+        {"empty lines between rows",
+         "#######\r\n\r\n#@$ . #\r\n\r\n#     #\r\n\r\n# $ . #\r\n\r\n#######", "RRdlldRR",
+         "/level/height", 5},
+        {"a leading empty line", "\r\n" + level, "RRdlldRR", "/level/height", 6},
+        {"a space before the letters", level, " RRdlldRR", "/solution/moves", 0},
+        {"a count before a letter", level, "2RdlldRR", "/solution/moves", 0},
+        {"a line break inside", level, "RRdl\r\nldRR", "/solution/unused_moves", 6},
+        {"a title line", "Title: E\r\n" + level, "RRdlldRR", "/level/valid", false},
+        {"the SOK spellings", "#######\r\n#@$-.-#\r\n#-----#\r\n#-$-.-#\r\n#######", "RRdlldRR",
+         "/level/valid", false},
+    };
+    for (const Case &pair : cases) {
+        SCOPED_TRACE(pair.name);
+        const CheckedPair checked = checkFiles(pair.level, pair.solution);
+        EXPECT_EQ(checked.report, pastedReport(pair.level, pair.solution));
+        const nlohmann::json report = nlohmann::json::parse(checked.report, nullptr, false);
+        if (!report.is_object()) {
+            ADD_FAILURE() << "one report, not a collection's rows";
+            continue;
+        }
+        EXPECT_EQ(report.at(nlohmann::json::json_pointer(pair.pointer)), pair.value);
+        const bool valid = report["level"]["valid"] == true && report["solution"]["valid"] == true;
+        EXPECT_EQ(checked.status, valid ? 0 : 1);
+    }
+}
+
+} // namespace
