@@ -1,0 +1,156 @@
+// A sample of the conformance cases through the real widgets: the two texts pasted from the
+// clipboard, the rule switched with a click, each question answered in its box, "Analyse"
+// clicked; every figure the window then shows must be the report the case expects, as the
+// checker gives it for the same two texts.
+
+#include "report_fields.h"
+#include "window_driver.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTimer>
+#include <QtTest>
+
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Json = nlohmann::json;
+
+// Every how many cases of the file one is taken: a spread of every kind the file holds.
+constexpr int sampleSpacing = 19;
+
+struct AskedQuestion
+{
+    std::string message;
+    std::string title;
+    bool answeredYes = false;
+};
+
+// Answers every correction question box as the case says, as soon as it is shown: the given
+// answers in order, then No; every one when the case answers all.
+class QuestionAnswerer : public QObject
+{
+public:
+    QuestionAnswerer(QWidget *window, std::string answers)
+        : QObject(window)
+        , m_answers(std::move(answers))
+    {
+        auto *poll = new QTimer(this);
+        poll->setInterval(1);
+        connect(poll, &QTimer::timeout, this, &QuestionAnswerer::answerShownQuestion);
+        poll->start();
+    }
+
+    std::vector<AskedQuestion> asked;
+
+private:
+    void answerShownQuestion()
+    {
+        auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+        if (!box || !box->isVisible())
+            return;
+        const std::size_t index = asked.size();
+        const bool yes
+            = m_answers == "ALL" || (index < m_answers.size() && m_answers[index] == 'y');
+        asked.push_back({box->text().toStdString(), box->windowTitle().toStdString(), yes});
+        QTest::keyClick(box, yes ? Qt::Key_Y : Qt::Key_N, Qt::AltModifier);
+        if (box->isVisible())
+            box->done(yes ? QMessageBox::Yes : QMessageBox::No);
+    }
+
+    std::string m_answers;
+};
+
+// What a label shows for a report's value: a count in decimal, a verdict as "YES" or "NO",
+// nothing for a blank.
+std::string shownValue(const Json &value)
+{
+    if (value.is_null())
+        return {};
+    if (value.is_boolean())
+        return value.get<bool>() ? "YES" : "NO";
+    if (value.is_string())
+        return value.get<std::string>();
+    return std::to_string(value.get<long long>());
+}
+
+std::string expectedText(const Json &value)
+{
+    return value.is_string() ? value.get<std::string>() : std::string();
+}
+
+} // namespace
+
+class ConformanceWindowTest : public QObject
+{
+    Q_OBJECT
+private slots:
+    void sampleGivesTheExpectedReports_data();
+    void sampleGivesTheExpectedReports();
+};
+
+void ConformanceWindowTest::sampleGivesTheExpectedReports_data()
+{
+    QTest::addColumn<QByteArray>("line");
+    std::ifstream cases(PUSHTALLY_CONFORMANCE_CASES, std::ios::binary);
+    if (!cases)
+        QSKIP("no conformance cases beside the project");
+    std::string line;
+    for (int index = 0; std::getline(cases, line); ++index) {
+        if (index % sampleSpacing != 0)
+            continue;
+        const Json testCase = Json::parse(line);
+        QTest::newRow(testCase["name"].get<std::string>().c_str())
+            << QByteArray::fromStdString(line);
+    }
+}
+
+void ConformanceWindowTest::sampleGivesTheExpectedReports()
+{
+    QFETCH(QByteArray, line);
+    const Json testCase = Json::parse(line.toStdString());
+    const Json &expect = testCase["expect"];
+
+    PushtallyWindow window;
+    window.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&window));
+    pasteInto(control<QWidget>(window, "txtGivenMap"), testCase["level"].get<std::string>());
+    pasteInto(control<QWidget>(window, "txtSolution"), testCase["solution"].get<std::string>());
+    if (testCase["free"].get<bool>())
+        QTest::mouseClick(control<QLabel>(window, "lblLuRdOption"), Qt::LeftButton);
+    auto *answerer = new QuestionAnswerer(&window, testCase["answers"].get<std::string>());
+    clickAnalyse(window);
+
+    for (const ReportFrame *frame : windowFrames) {
+        for (const ReportField &field : frame->fields) {
+            const Json &value = expect[std::string(frame->key)][std::string(field.key)];
+            QCOMPARE(QString::fromStdString(window.GetText(field.field)),
+                     QString::fromStdString(shownValue(value)));
+        }
+    }
+    QCOMPARE(QString::fromStdString(window.GetText(Field::txtSolution)),
+             QString::fromStdString(expectedText(expect["solution"]["text"])));
+    QCOMPARE(QString::fromStdString(window.GetText(Field::txtSolutionControl)),
+             QString::fromStdString(expectedText(expect["board"])));
+    QCOMPARE(QString::fromStdString(window.GetText(Field::txtUsedMap)),
+             QString::fromStdString(expectedText(expect["useful_level"]["map"])));
+
+    QCOMPARE(answerer->asked.size(), expect["questions"].size());
+    for (std::size_t i = 0; i < answerer->asked.size(); ++i) {
+        const Json &question = expect["questions"][i];
+        QCOMPARE(QString::fromStdString(answerer->asked[i].message),
+                 QString::fromStdString(question["message"].get<std::string>()));
+        QCOMPARE(QString::fromStdString(answerer->asked[i].title),
+                 QString::fromStdString(question["title"].get<std::string>()));
+        QCOMPARE(answerer->asked[i].answeredYes, question["answer"] == "yes");
+    }
+}
+
+QTEST_MAIN(ConformanceWindowTest)
+#include "conformance_window_test.moc"
