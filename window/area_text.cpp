@@ -10,7 +10,10 @@ constexpr char16_t blockSeparator = u'\u2029'; // how the raw text of a document
 // The line break that starts at `at`, and how many characters it takes; None where none does.
 std::pair<LineBreak, qsizetype> lineBreakAt(QStringView text, qsizetype at)
 {
-    switch (text[at].unicode()) {
+    const char16_t c = text[at].unicode();
+    if (c > u'\r' && c < blockSeparator)
+        return {LineBreak::None, 0}; // nearly every character, at one test
+    switch (c) {
     case u'\n':
         return {LineBreak::Lf, 1};
     case u'\r':
@@ -26,6 +29,13 @@ std::pair<LineBreak, qsizetype> lineBreakAt(QStringView text, qsizetype at)
     default:
         return {LineBreak::None, 0};
     }
+}
+
+qsizetype lineEnd(QStringView text, qsizetype from)
+{
+    while (from < text.size() && lineBreakAt(text, from).first == LineBreak::None)
+        ++from;
+    return from;
 }
 
 } // namespace
@@ -61,9 +71,7 @@ QList<TextPiece> cutIntoBlocks(QStringView text, qsizetype pieceLength, qsizetyp
     qsizetype lineStart = 0;
     qsizetype prefix = blockStart;
     while (true) {
-        qsizetype end = lineStart;
-        while (end < text.size() && lineBreakAt(text, end).first == LineBreak::None)
-            ++end;
+        const qsizetype end = lineEnd(text, lineStart);
         qsizetype at = lineStart;
         qsizetype cut
             = lineStart - prefix
@@ -89,6 +97,20 @@ QList<TextPiece> cutIntoBlocks(QStringView text, qsizetype pieceLength, qsizetyp
         lineStart = end + length;
         prefix = 0;
     }
+}
+
+qsizetype longLineStart(QStringView text, qsizetype pieceLength)
+{
+    qsizetype lineStart = 0;
+    while (lineStart < text.size()) {
+        const qsizetype end = lineEnd(text, lineStart);
+        if (end - lineStart > pieceLength)
+            return lineStart;
+        if (end == text.size())
+            break;
+        lineStart = end + lineBreakAt(text, end).second;
+    }
+    return -1;
 }
 
 QString joinBlocks(QStringView raw, const QList<LineBreak> &breaks)

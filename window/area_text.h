@@ -42,6 +42,9 @@ QStringView lineBreakText(LineBreak lineBreak);
 // surrogates is never cut apart: the cut moves past it.
 QList<TextPiece> cutIntoBlocks(QStringView text, qsizetype pieceLength, qsizetype blockStart = 0);
 
+// Where the first line longer than `pieceLength` characters starts, or -1.
+qsizetype longLineStart(QStringView text, qsizetype pieceLength);
+
 // The text that a document's raw text stands for: `raw` has a U+2029 where one block ends and
 // the next begins, and `breaks` holds for each of those blocks in turn what comes before it.
 QString joinBlocks(QStringView raw, const QList<LineBreak> &breaks);

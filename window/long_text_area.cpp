@@ -84,8 +84,8 @@ void LongTextArea::showText(const QString &text, qsizetype inSight)
     document->setUndoRedoEnabled(false);
     QTextCursor cursor(document);
     cursor.beginEditBlock();
-    cursor.select(QTextCursor::Document);
-    const QList<TextPiece> pieces = insertText(cursor, text);
+    document->clear(); // as the editor does, rather than deleting, so that its memory is freed
+    const QList<TextPiece> pieces = insertText(cursor, text, cutLength(text));
     cursor.endEditBlock();
     document->setUndoRedoEnabled(true);
 
@@ -98,7 +98,7 @@ void LongTextArea::pasteText(const QString &text)
 {
     QTextCursor cursor = textCursor();
     cursor.beginEditBlock();
-    insertText(cursor, text);
+    insertText(cursor, text, cutLength(text));
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
@@ -106,11 +106,13 @@ void LongTextArea::pasteText(const QString &text)
 // Runs of blocks with the same line break before them go in with one call, the separators
 // taking the format the call gives: ten thousand calls of a line each cost a good part of a
 // second more. The characters of the text take that format too, which nothing reads.
-QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, QStringView text) const
+QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, QStringView text,
+                                          qsizetype cutLength) const
 {
     cursor.removeSelectedText();
-    const QList<TextPiece> pieces = cutIntoBlocks(text, cutLength(text), cursor.positionInBlock());
+    const QList<TextPiece> pieces = cutIntoBlocks(text, cutLength, cursor.positionInBlock());
     QString run;
+    run.reserve(text.size() + pieces.size());
     std::optional<LineBreak> runBreak;
     for (qsizetype i = 0; i < pieces.size(); ++i) {
         const TextPiece &piece = pieces[i];
@@ -141,14 +143,10 @@ qsizetype LongTextArea::cutLength(QStringView text) const
     const qreal width = viewport()->width() - 2 * document()->documentMargin();
     if (!isVisible() || width <= 0)
         return pieceLength;
-    const QList<TextPiece> pieces = cutIntoBlocks(text, pieceLength);
-    const auto cut = std::find_if(pieces.begin() + 1, pieces.end(), [](const TextPiece &piece) {
-        return piece.before == LineBreak::None;
-    });
-    if (cut == pieces.end())
+    const qsizetype longLine = longLineStart(text, pieceLength);
+    if (longLine < 0)
         return pieceLength;
-    const TextPiece &full = *(cut - 1);
-    QTextLayout rows(text.sliced(full.from, full.length).toString(), document()->defaultFont());
+    QTextLayout rows(text.sliced(longLine, pieceLength).toString(), document()->defaultFont());
     rows.setTextOption(document()->defaultTextOption());
     rows.beginLayout();
     QTextLine row = rows.createLine();

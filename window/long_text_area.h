@@ -46,7 +46,7 @@ private:
 
     QString textBetween(int from, int to) const;
     // Puts a text in place of the cursor's selection, in blocks: the blocks it made.
-    QList<TextPiece> insertText(QTextCursor &cursor, QStringView text) const;
+    QList<TextPiece> insertText(QTextCursor &cursor, QStringView text, qsizetype cutLength) const;
     qsizetype cutLength(QStringView text) const;
     void stepOverCut(const QKeyEvent *event);
     bool moveToLineEdge(const QKeyEvent *event);

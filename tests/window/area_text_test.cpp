@@ -30,6 +30,7 @@ private slots:
     void cutAndJoined_data();
     void cutAndJoined();
     void positionsInTheDocument();
+    void firstLongLine();
 };
 
 void AreaTextTest::cutAndJoined_data()
@@ -93,6 +94,14 @@ void AreaTextTest::positionsInTheDocument()
     for (const qsizetype text : {0, 2, 3, 4, 8, 9, 10})
         positions << documentPosition(pieces, text);
     QCOMPARE(positions, (QList<qsizetype>{0, 2, 2, 3, 7, 9, 10}));
+}
+
+void AreaTextTest::firstLongLine()
+{
+    QList<qsizetype> starts;
+    for (const QStringView text : {u"abcd\nabcd", u"abcde", u"ab\r\nabcd\rabcde", u""})
+        starts << longLineStart(text, 4);
+    QCOMPARE(starts, (QList<qsizetype>{-1, 0, 9, -1}));
 }
 
 QTEST_GUILESS_MAIN(AreaTextTest)
