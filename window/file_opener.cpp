@@ -126,7 +126,6 @@ void FileOpener::paste(Field area, const std::string &text)
 {
     auto *edit = m_window->findChild<LongTextArea *>(QString::fromUtf8(fieldName(area).data()));
     edit->selectAll();
-    // The area holds its lines with LF between them, whatever the file had.
     edit->pasteText(QString::fromStdString(text));
 }
 

@@ -2,163 +2,165 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
-#include <QSignalBlocker>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 
-#include <limits>
-#include <utility>
+#include <algorithm>
+#include <optional>
 
 namespace {
 
-constexpr QChar pieceMark(0x200B); // ZERO WIDTH SPACE: takes no room on screen
+// The property of a separator's character format that holds what it stands for; a separator
+// without it is an LF, as one that a typed Return makes.
+constexpr int lineBreakProperty = QTextFormat::UserProperty + 0x1B;
 
-// The separators the document reads as the end of a line.
-bool isLineBreak(QChar c)
+QTextCharFormat separatorFormat(LineBreak lineBreak)
 {
-    return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator;
+    QTextCharFormat format;
+    if (lineBreak != LineBreak::Lf)
+        format.setProperty(lineBreakProperty, static_cast<int>(lineBreak));
+    return format;
 }
 
-// A text as the document is to hold it.
-struct Pieces
+// What stands before a block: the separator that ends the block before it carries it, and a
+// block's character format is that of the separator before it.
+LineBreak breakBefore(const QTextBlock &block)
 {
-    QString text;
-    bool isCut = false;      // marks were put in
-    qsizetype position = -1; // the caller's position, moved along with the text
-};
+    const QVariant value = block.charFormat().property(lineBreakProperty);
+    return value.isValid() ? static_cast<LineBreak>(value.toInt()) : LineBreak::Lf;
+}
 
-// Writes every line break as LF, as the document keeps it, and cuts every line after each
-// `length` characters when more follow, with a mark and a line break. A pair of UTF-16
-// surrogates is never cut apart.
-Pieces inPieces(QStringView text, qsizetype length, qsizetype position)
+bool isCut(const QTextBlock &block)
 {
-    Pieces pieces;
-    pieces.text.reserve(text.size() + text.size() / length * 2);
-    // Copies text[from, to), moving the caller's position along when it falls inside.
-    const auto copy = [&](qsizetype from, qsizetype to) {
-        if (position >= from && position <= to && pieces.position < 0)
-            pieces.position = pieces.text.size() + (position - from);
-        pieces.text.append(text.sliced(from, to - from));
-    };
-    qsizetype start = 0;
-    while (true) {
-        qsizetype end = start;
-        while (end < text.size() && !isLineBreak(text[end]))
-            ++end;
-        qsizetype at = start;
-        while (end - at > length) {
-            qsizetype cut = at + length;
-            if (text[cut].isLowSurrogate())
-                ++cut;
-            if (cut >= end)
-                break;
-            copy(at, cut);
-            pieces.text.append(pieceMark);
-            pieces.text.append(u'\n');
-            pieces.isCut = true;
-            at = cut;
-        }
-        copy(at, end);
-        if (end == text.size())
-            break;
-        start = end + 1;
-        if (text[end] == u'\r' && start < text.size() && text[start] == u'\n')
-            ++start; // CR LF is one line break
-        if (position > end && position < start && pieces.position < 0)
-            pieces.position = pieces.text.size(); // between the CR and the LF
-        pieces.text.append(u'\n');
-    }
-    return pieces;
+    return block.isValid() && block.blockNumber() > 0 && breakBefore(block) == LineBreak::None;
+}
+
+bool holdsLineBreak(const QString &text)
+{
+    return std::any_of(text.begin(), text.end(), [](QChar c) {
+        return c == u'\n' || c == u'\r' || c == QChar::ParagraphSeparator || c == u'\uFDD0'
+               || c == u'\uFDD1';
+    });
 }
 
 } // namespace
 
 LongTextArea::LongTextArea(QWidget *parent)
     : QPlainTextEdit(parent)
-{
-    connect(this, &QPlainTextEdit::cursorPositionChanged, this, &LongTextArea::stepOverMark);
-}
+{}
 
 QString LongTextArea::text() const
 {
-    // The raw text: the plain text would give a no-break space as a space, and a line
-    // separator as a line break.
-    return fromDocument(document()->toRawText());
+    return textBetween(0, document()->characterCount() - 1);
 }
 
-QString LongTextArea::fromDocument(QString raw) const
+QString LongTextArea::textBetween(int from, int to) const
 {
-    raw.replace(QChar::ParagraphSeparator, u'\n');
-    if (m_holdsPieces) {
-        // A mark whose line break the user deleted stands alone.
-        const QChar markAndBreak[] = {pieceMark, u'\n'};
-        raw.remove(QString(markAndBreak, 2));
-        raw.remove(pieceMark);
+    const QTextDocument *text = document();
+    QString raw;
+    if (from == 0 && to == text->characterCount() - 1) {
+        raw = text->toRawText();
+    } else {
+        QTextCursor cursor(const_cast<QTextDocument *>(text));
+        cursor.setPosition(from);
+        cursor.setPosition(to, QTextCursor::KeepAnchor);
+        raw = cursor.selectedText();
     }
-    return raw;
+    QList<LineBreak> breaks;
+    for (QTextBlock block = text->findBlock(from).next(); block.isValid() && block.position() <= to;
+         block = block.next()) {
+        breaks.append(breakBefore(block));
+    }
+    return joinBlocks(raw, breaks);
 }
 
 void LongTextArea::showText(const QString &text, qsizetype inSight)
 {
-    const bool mayCut = !text.contains(pieceMark);
-    const Pieces pieces
-        = inPieces(text, mayCut ? pieceLength : std::numeric_limits<qsizetype>::max(), inSight);
-    // Set first: whoever hears of the change reads the text at once.
-    m_holdsPieces = pieces.isCut;
-    setPlainText(pieces.text);
-    if (pieces.position < 0)
-        return;
-    QTextCursor cursor = textCursor();
-    cursor.setPosition(static_cast<int>(pieces.position));
+    QTextDocument *document = this->document();
+    // As the editor sets its plain text: nothing to undo, and one change that whoever hears of
+    // it reads whole.
+    document->setUndoRedoEnabled(false);
+    QTextCursor cursor(document);
+    cursor.beginEditBlock();
+    document->clear(); // as the editor does, rather than deleting, so that its memory is freed
+    const QList<TextPiece> pieces = insertText(cursor, text, cutLength(text));
+    cursor.endEditBlock();
+    document->setUndoRedoEnabled(true);
+
+    cursor.setPosition(inSight < 0 ? 0 : static_cast<int>(documentPosition(pieces, inSight)));
     setTextCursor(cursor);
     ensureCursorVisible();
 }
 
 void LongTextArea::pasteText(const QString &text)
 {
-    const bool mayCut = prepareInsertion(text);
-    const Pieces pieces
-        = inPieces(text, mayCut ? pieceLength : std::numeric_limits<qsizetype>::max(), -1);
-    m_holdsPieces = m_holdsPieces || pieces.isCut;
-    textCursor().insertText(pieces.text);
-}
-
-bool LongTextArea::prepareInsertion(const QString &text)
-{
-    if (!text.contains(pieceMark))
-        return m_holdsPieces || !document()->toRawText().contains(pieceMark);
-    if (m_holdsPieces)
-        dropPieces();
-    return false;
-}
-
-// The text whole again, the cursor where it was: slow for a long line, but only a zero-width
-// space of the user's own leads here.
-void LongTextArea::dropPieces()
-{
-    const QString raw = document()->toRawText();
-    const qsizetype position = textCursor().position();
-    qsizetype exactPosition = position;
-    for (qsizetype i = 0; i < position; ++i) {
-        if (raw[i] != pieceMark)
-            continue;
-        --exactPosition;
-        if (i + 1 < position && raw[i + 1] == QChar::ParagraphSeparator)
-            --exactPosition;
-    }
-    // The text is the same: nobody is told of a change.
-    const QSignalBlocker blocker(this);
-    setPlainText(fromDocument(raw));
-    m_holdsPieces = false;
     QTextCursor cursor = textCursor();
-    cursor.setPosition(static_cast<int>(exactPosition));
+    cursor.beginEditBlock();
+    insertText(cursor, text, cutLength(text));
+    cursor.endEditBlock();
     setTextCursor(cursor);
+}
+
+// Runs of blocks with the same line break before them go in with one call, the separators
+// taking the format the call gives: ten thousand calls of a line each cost a good part of a
+// second more. The characters of the text take that format too, which nothing reads.
+QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, QStringView text,
+                                          qsizetype cutLength) const
+{
+    cursor.removeSelectedText();
+    const QList<TextPiece> pieces = cutIntoBlocks(text, cutLength, cursor.positionInBlock());
+    QString run;
+    run.reserve(text.size() + pieces.size());
+    std::optional<LineBreak> runBreak;
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        const TextPiece &piece = pieces[i];
+        if (i > 0) {
+            if (runBreak && *runBreak != piece.before) {
+                cursor.insertText(run, separatorFormat(*runBreak));
+                run.clear();
+            }
+            runBreak = piece.before;
+            run.append(u'\n');
+        }
+        run.append(text.sliced(piece.from, piece.length));
+    }
+    cursor.insertText(run, separatorFormat(runBreak.value_or(LineBreak::Lf)));
+    return pieces;
+}
+
+// In an area that wraps lines at its width, a piece as long as a whole number of rows ends at
+// the end of a row, so that the pieces of a line show as one wrapped line, without a short row
+// at each cut. The rows are measured on the text's own characters, which in a fixed-pitch font
+// are all as wide.
+qsizetype LongTextArea::cutLength(QStringView text) const
+{
+    if (lineWrapMode() != WidgetWidth)
+        return pieceLength;
+    // The editor lays a wrapping document out to the width of its viewport, which is known
+    // once the area is on screen.
+    const qreal width = viewport()->width() - 2 * document()->documentMargin();
+    if (!isVisible() || width <= 0)
+        return pieceLength;
+    const qsizetype longLine = longLineStart(text, pieceLength);
+    if (longLine < 0)
+        return pieceLength;
+    QTextLayout rows(text.sliced(longLine, pieceLength).toString(), document()->defaultFont());
+    rows.setTextOption(document()->defaultTextOption());
+    rows.beginLayout();
+    QTextLine row = rows.createLine();
+    row.setLineWidth(width);
+    rows.endLayout();
+    const qsizetype columns = row.textLength();
+    return columns > 0 ? std::max(columns, pieceLength / columns * columns) : pieceLength;
 }
 
 QMimeData *LongTextArea::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
-    data->setText(fromDocument(textCursor().selectedText()));
+    const QTextCursor cursor = textCursor();
+    data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
     return data;
 }
 
@@ -170,46 +172,91 @@ void LongTextArea::insertFromMimeData(const QMimeData *source)
     ensureCursorVisible();
 }
 
-// Backspace and Delete next to a cut act on the letter beyond it, as if it were not there.
 void LongTextArea::keyPressEvent(QKeyEvent *event)
 {
-    if (m_holdsPieces && event->text().contains(pieceMark))
-        dropPieces();
-    QTextCursor cursor = textCursor();
-    if (m_holdsPieces && !cursor.hasSelection()) {
-        const int position = cursor.position();
-        const QTextDocument *text = document();
-        if (event->key() == Qt::Key_Backspace) {
-            if (text->characterAt(position - 1) == QChar::ParagraphSeparator
-                && text->characterAt(position - 2) == pieceMark)
-                cursor.setPosition(position - 2);
-        } else if (event->matches(QKeySequence::Delete)) {
-            if (text->characterAt(position) == pieceMark)
-                cursor.setPosition(position + 2);
-        }
-        setTextCursor(cursor);
+    if (isReadOnly()) {
+        QPlainTextEdit::keyPressEvent(event);
+        return;
     }
+    // The editor's own Return would give the new separator the format at the cursor, which
+    // may stand for another line break or for a cut.
+    if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+        QTextCursor cursor = textCursor();
+        cursor.insertBlock(QTextBlockFormat(), separatorFormat(LineBreak::Lf));
+        setTextCursor(cursor);
+        ensureCursorVisible();
+        return;
+    }
+    const bool isCommand = event->modifiers() & (Qt::ControlModifier | Qt::AltModifier);
+    if (!isCommand && holdsLineBreak(event->text())) {
+        pasteText(event->text());
+        ensureCursorVisible();
+        return;
+    }
+    if (moveToLineEdge(event))
+        return;
+    stepOverCut(event);
     QPlainTextEdit::keyPressEvent(event);
 }
 
-// Between a mark and its line break is no place in the text: the cursor goes on in the
-// direction it came from.
-void LongTextArea::stepOverMark()
+// Backspace and Delete next to a cut act on the character beyond it, as if it were not there:
+// the cursor goes beyond it, and the editor acts on the key.
+void LongTextArea::stepOverCut(const QKeyEvent *event)
 {
     QTextCursor cursor = textCursor();
-    const int position = cursor.position();
-    const int previous = std::exchange(m_cursorPosition, position);
-    if (!m_holdsPieces || document()->characterAt(position - 1) != pieceMark)
+    if (cursor.hasSelection())
         return;
-    const int beyond = position >= previous ? position + 1 : position - 1;
-    cursor.setPosition(beyond,
-                       cursor.hasSelection() ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    const bool plain = !(event->modifiers() & ~Qt::ShiftModifier);
+    if (event->key() == Qt::Key_Backspace && plain) {
+        while (cursor.atBlockStart() && isCut(cursor.block()))
+            cursor.movePosition(QTextCursor::PreviousCharacter);
+    } else if (event->matches(QKeySequence::Delete)) {
+        while (cursor.atBlockEnd() && isCut(cursor.block().next()))
+            cursor.movePosition(QTextCursor::NextCharacter);
+    }
     setTextCursor(cursor);
 }
 
+// Home and End in an area that shows each piece of a long line on a row of its own go to the
+// start and the end of the whole line.
+bool LongTextArea::moveToLineEdge(const QKeyEvent *event)
+{
+    if (lineWrapMode() != NoWrap)
+        return false;
+    const bool toEnd = event->matches(QKeySequence::MoveToEndOfLine)
+                       || event->matches(QKeySequence::SelectEndOfLine);
+    const bool toStart = event->matches(QKeySequence::MoveToStartOfLine)
+                         || event->matches(QKeySequence::SelectStartOfLine);
+    if (!toEnd && !toStart)
+        return false;
+    const bool selects = event->matches(QKeySequence::SelectEndOfLine)
+                         || event->matches(QKeySequence::SelectStartOfLine);
+    QTextCursor cursor = textCursor();
+    QTextBlock block = cursor.block();
+    int position = block.position();
+    if (toEnd) {
+        while (isCut(block.next()))
+            block = block.next();
+        position = block.position() + block.length() - 1;
+    } else {
+        while (isCut(block))
+            block = block.previous();
+        position = block.position();
+    }
+    cursor.setPosition(position, selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return true;
+}
+
+// An input method that commits a line break would have the editor make the separator.
 void LongTextArea::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (m_holdsPieces && event->commitString().contains(pieceMark))
-        dropPieces();
+    if (!isReadOnly() && event->preeditString().isEmpty() && event->replacementLength() == 0
+        && holdsLineBreak(event->commitString())) {
+        pasteText(event->commitString());
+        event->accept();
+        return;
+    }
     QPlainTextEdit::inputMethodEvent(event);
 }

@@ -1,31 +1,35 @@
 #pragma once
 
+#include "area_text.h"
+
 #include <QPlainTextEdit>
 
-// A text area that stays quick with megabytes of text on one line, as solvers write solutions.
+// A text area that gives back exactly the text that went in, every CR and LF as given, and
+// stays quick with megabytes of text on one line, as solvers write solutions.
 //
-// The editor lays out a whole line to show any part of it, and laying out a line costs in
-// proportion to its length: a line of ten million letters freezes the window for seconds at
-// every change. So a line longer than `pieceLength` characters is held in pieces: each piece but
-// the last ends in a zero-width space and a line break, which are not part of the text. Reading,
-// copying and dragging drop them, so the text that goes in is the text that comes out.
+// The document holds the user's characters and nothing else. What stands between two blocks,
+// a line break as the text had it or nothing where a long line was cut into pieces, is kept in
+// the character format of the separator that ends the first of them: the separator carries it
+// when text around it is deleted, and undo and redo bring it back with the separator. Copying,
+// dragging and reading the text join the blocks with what their separators carry.
 //
-// A text of the user's own that holds a zero-width space is never cut into pieces, so that the
-// marks can be told from it.
+// The editor's own plain text would give every line break as LF and a no-break space as a
+// space, and setting it would lose the line breaks: `text` and `showText` stand in their place.
 class LongTextArea : public QPlainTextEdit
 {
     Q_OBJECT
 public:
     explicit LongTextArea(QWidget *parent = nullptr);
 
-    // The text exactly as given or typed, but that line breaks read as LF.
+    // The text exactly as given, typed or pasted.
     QString text() const;
     // Replaces the text, showing it from its top, or with the cursor at `inSight` (a position
-    // in `text`) and that position scrolled into view.
+    // in `text`) and that position scrolled into view. Nothing to undo before it.
     void showText(const QString &text, qsizetype inSight = -1);
     // Inserts a text at the cursor, over the selection, as a paste does: one step to undo.
     void pasteText(const QString &text);
 
+    // The most characters of a line that one block holds, but when the user types into it.
     static constexpr qsizetype pieceLength = 4096;
 
 protected:
@@ -35,14 +39,15 @@ protected:
     void inputMethodEvent(QInputMethodEvent *event) override;
 
 private:
-    // Prepares for inserting a text: a text with a zero-width space of its own makes the area
-    // give up its pieces. Whether the text may be cut into pieces.
-    bool prepareInsertion(const QString &text);
-    void dropPieces();
-    // Text taken from the document as the user's: line breaks as LF, the marks dropped.
-    QString fromDocument(QString raw) const;
-    void stepOverMark();
+    using QPlainTextEdit::appendPlainText;
+    using QPlainTextEdit::insertPlainText;
+    using QPlainTextEdit::setPlainText;
+    using QPlainTextEdit::toPlainText;
 
-    bool m_holdsPieces = false; // the document may hold marks, and holds no zero-width space else
-    int m_cursorPosition = 0;   // where the cursor was, to tell which way it moves
+    QString textBetween(int from, int to) const;
+    // Puts a text in place of the cursor's selection, in blocks: the blocks it made.
+    QList<TextPiece> insertText(QTextCursor &cursor, QStringView text, qsizetype cutLength) const;
+    qsizetype cutLength(QStringView text) const;
+    void stepOverCut(const QKeyEvent *event);
+    bool moveToLineEdge(const QKeyEvent *event);
 };

@@ -257,8 +257,6 @@ void PushtallyWindow::bindEvents()
 
 // The user's edit replaces the stored text with what the widget holds, which is the text that
 // was on screen: while a replay runs ahead of the screen, an edit applies to what the user saw.
-// The widget gives its line breaks as LF, so a text the user has edited keeps LF only; the
-// level reader and the replay take any line break alike.
 void PushtallyWindow::adoptEdit(Field area)
 {
     if (m_isShowing)

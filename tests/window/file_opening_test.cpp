@@ -41,7 +41,7 @@ const char *const collectionText = "Level E\n"
                                    "#@$.#\n"
                                    "#####\n";
 
-const QString levelELines = QStringLiteral("#######\n#@$ . #\n#     #\n# $ . #\n#######");
+const QString levelELines = QStringLiteral("#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######");
 
 // Picks a puzzle and a section in the chooser once it is up, then presses "Open".
 void chooseWhenAsked(QWidget *window, int puzzle, int section, QStringList &seenSections)
@@ -117,7 +117,8 @@ private slots:
         chooseWhenAsked(m_window.get(), 1, -1, seenSections);
         m_window->openFile(path);
         QCOMPARE(seenSections, QStringList());
-        QCOMPARE(shownText(*m_window, Field::txtGivenMap), QStringLiteral("#####\n#@$.#\n#####"));
+        QCOMPARE(shownText(*m_window, Field::txtGivenMap),
+                 QStringLiteral("#####\r\n#@$.#\r\n#####"));
         QCOMPARE(shownText(*m_window, Field::txtSolution), QString());
     }
 
@@ -129,10 +130,11 @@ private slots:
                                                      "2(lr)\nR\n");
         drop(level, control<QPlainTextEdit>(*m_window, "txtSolution")->viewport());
         QTRY_COMPARE(shownText(*m_window, Field::txtGivenMap),
-                     QStringLiteral("#####\n#@$.#\n#####"));
+                     QStringLiteral("#####\r\n#@$.#\r\n#####"));
         drop(solution, m_window.get());
         QTRY_COMPARE(shownText(*m_window, Field::txtSolution), QStringLiteral("lrlrR"));
-        QCOMPARE(shownText(*m_window, Field::txtGivenMap), QStringLiteral("#####\n#@$.#\n#####"));
+        QCOMPARE(shownText(*m_window, Field::txtGivenMap),
+                 QStringLiteral("#####\r\n#@$.#\r\n#####"));
     }
 
 private:

@@ -1,17 +1,21 @@
 #include "long_text_area.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QTextBlock>
 #include <QTextCursor>
+#include <QTextLayout>
 #include <QtTest>
 
-// The text area that holds long lines in pieces: whatever goes in comes out exactly, by any way
-// in or out, and editing next to a cut acts on the text as if the cut were not there.
+// The text area that holds long lines in several blocks: whatever goes in comes out exactly, by
+// any way in or out, and editing, moving and undoing next to a cut act on the text as if the cut
+// were not there.
 
 namespace {
 
 constexpr qsizetype piece = LongTextArea::pieceLength;
+const QString zeroWidthSpace(QChar(0x200B));
 
 // Letters that differ along the line, so that a lost or doubled letter shows.
 QString letters(qsizetype count)
@@ -23,13 +27,6 @@ QString letters(qsizetype count)
     return text;
 }
 
-QString lf(QString text)
-{
-    text.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-    text.replace(u'\r', u'\n');
-    return text;
-}
-
 int longestBlock(const LongTextArea &area)
 {
     int longest = 0;
@@ -38,15 +35,44 @@ int longestBlock(const LongTextArea &area)
     return longest;
 }
 
-// Whether a cut falls between the two halves of a character beyond the basic plane.
-bool cutsAPair(const LongTextArea &area)
+bool endsAPieceInsideAPair(const LongTextArea &area)
 {
-    const QString raw = area.document()->toRawText();
-    for (qsizetype i = 1; i < raw.size(); ++i) {
-        if (raw[i] == QChar(0x200B) && raw[i - 1].isHighSurrogate())
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
+        if (!block.text().isEmpty() && block.text().back().isHighSurrogate())
             return true;
     }
     return false;
+}
+
+// The characters of a text but its line breaks, which the document holds between its blocks.
+QString withoutLineBreaks(QString text)
+{
+    for (const QChar separator : {QChar(u'\r'), QChar(u'\n'), QChar(QChar::ParagraphSeparator),
+                                  QChar(0xFDD0), QChar(0xFDD1)}) {
+        text.remove(separator);
+    }
+    return text;
+}
+
+QString copied(LongTextArea &area)
+{
+    area.selectAll();
+    area.copy();
+    return QGuiApplication::clipboard()->text();
+}
+
+void paste(LongTextArea &area, const QString &text)
+{
+    QGuiApplication::clipboard()->setText(text);
+    area.paste();
+}
+
+// A place in the document: a block and a position in it, from its end where negative (-1 is
+// after its last character).
+int at(const LongTextArea &area, int blockNumber, int offset)
+{
+    const QTextBlock block = area.document()->findBlockByNumber(blockNumber);
+    return block.position() + (offset < 0 ? block.length() + offset : offset);
 }
 
 } // namespace
@@ -59,8 +85,13 @@ private slots:
     void textComesBackExactly_data();
     void textComesBackExactly();
     void copyAndPasteAcrossCuts();
+    void selectAllAndPasteReplacesEverything();
     void editingNextToACut();
-    void zeroWidthSpaceOfTheUserIsKept();
+    void deletingAcrossBlocks_data();
+    void deletingAcrossBlocks();
+    void undoGivesBackTheTextItShows();
+    void homeAndEndReachTheEdgesOfALongLine();
+    void wrappedLongLineHasNoShortRowAtACut();
 };
 
 void LongTextAreaTest::textComesBackExactly_data()
@@ -68,31 +99,47 @@ void LongTextAreaTest::textComesBackExactly_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<int>("blocks");
 
-    QTest::newRow("short lines") << QStringLiteral("#@$.\r\n#  #") << 2;
+    QTest::newRow("lines ended by CR LF") << QStringLiteral("#@$.\r\n#  #\r\n") << 3;
+    QTest::newRow("lines ended by CR") << QStringLiteral("#####\r#@$.#\r#####\r") << 4;
     QTest::newRow("one long line") << letters(2 * piece + 5) << 3;
     QTest::newRow("a line of exactly one piece") << letters(piece) << 1;
     QTest::newRow("long lines and every line break")
         << letters(piece + 1) + "\r\n" + letters(piece + 1) + "\r" + letters(3) + "\n"
         << 6;
+    QTest::newRow("CR LF twice, as in the split text") << QStringLiteral("RRd\r\n\r\nlldRR") << 3;
+    QTest::newRow("separators the editor takes for line breaks")
+        << QStringLiteral("a\u2029b\uFDD0c\uFDD1d") << 4;
     // The cut would fall inside the pair; it moves past it.
     QTest::newRow("a surrogate pair at the cut")
         << letters(piece - 1) + QString::fromUtf8("\xF0\x9F\x98\x80") + letters(3) << 2;
     // The plain text of the editor gives these as a space and a line break.
     QTest::newRow("no-break space and line separator")
         << QStringLiteral("a\u00A0b\u2028c ") + letters(piece + 1) << 2;
+    QTest::newRow("a zero-width space of the user's own")
+        << zeroWidthSpace + letters(piece + 1) << 2;
     QTest::newRow("empty") << QString() << 1;
 }
 
+// Given by the program or pasted over a text, read back or copied out: the same text, and the
+// document holds the user's characters and nothing else.
 void LongTextAreaTest::textComesBackExactly()
 {
     QFETCH(QString, text);
     QFETCH(int, blocks);
-    LongTextArea area;
-    area.showText(text);
-    QCOMPARE(area.text(), lf(text));
-    QCOMPARE(area.document()->blockCount(), blocks);
-    QVERIFY(longestBlock(area) <= piece + 2);
-    QVERIFY(!cutsAPair(area));
+    LongTextArea given;
+    given.showText(text);
+    LongTextArea pasted;
+    pasted.showText(QStringLiteral("old\r\ntext"));
+    pasted.selectAll();
+    paste(pasted, text);
+    for (LongTextArea *area : {&given, &pasted}) {
+        QCOMPARE(area->text(), text);
+        QCOMPARE(copied(*area), text);
+        QCOMPARE(area->document()->blockCount(), blocks);
+        QCOMPARE(withoutLineBreaks(area->document()->toRawText()), withoutLineBreaks(text));
+        QVERIFY(longestBlock(*area) <= piece + 1);
+        QVERIFY(!endsAPieceInsideAPair(*area));
+    }
 }
 
 void LongTextAreaTest::copyAndPasteAcrossCuts()
@@ -102,23 +149,32 @@ void LongTextAreaTest::copyAndPasteAcrossCuts()
     source.showText(text);
     QTextCursor cursor = source.textCursor();
     cursor.setPosition(static_cast<int>(piece - 10));
-    cursor.setPosition(static_cast<int>(2 * piece + 20), QTextCursor::KeepAnchor);
+    cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
     source.setTextCursor(cursor);
     source.copy();
-    // Two cuts of two characters each lie in the selection.
-    QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(piece - 10, piece + 26));
+    QCOMPARE(QGuiApplication::clipboard()->text(), text.mid(piece - 10));
 
     LongTextArea target;
-    target.showText(QStringLiteral("<>"));
+    target.showText(QStringLiteral("<\r\n>"));
     target.moveCursor(QTextCursor::NextCharacter);
     // The window reads the text as soon as it hears of the change.
     QString heard;
     connect(&target, &QPlainTextEdit::textChanged, this, [&] { heard = target.text(); });
-    QGuiApplication::clipboard()->setText(text);
-    target.paste();
-    QCOMPARE(heard, "<" + text + ">");
-    QCOMPARE(target.text(), "<" + text + ">");
-    QVERIFY(longestBlock(target) <= piece + 2);
+    paste(target, text + "\r");
+    QCOMPARE(heard, "<" + text + "\r\r\n>");
+    QCOMPARE(target.text(), "<" + text + "\r\r\n>");
+    QVERIFY(longestBlock(target) <= piece + 1);
+}
+
+void LongTextAreaTest::selectAllAndPasteReplacesEverything()
+{
+    LongTextArea area;
+    area.showText(letters(100'000));
+    const QString replacement = letters(6000) + zeroWidthSpace + letters(6000);
+    QGuiApplication::clipboard()->setText(replacement);
+    QTest::keyClick(&area, Qt::Key_A, Qt::ControlModifier);
+    QTest::keyClick(&area, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(area.text(), replacement);
 }
 
 void LongTextAreaTest::editingNextToACut()
@@ -126,19 +182,20 @@ void LongTextAreaTest::editingNextToACut()
     const QString text = letters(piece + 4);
     LongTextArea area;
     area.showText(text);
-    const int cut = static_cast<int>(piece); // the mark; its line break follows
+    const int pieceEnd = static_cast<int>(piece);
+    const int nextPiece = at(area, 1, 0);
     QTextCursor cursor = area.textCursor();
 
     // Right from the end of the first piece lands at the start of the second.
-    cursor.setPosition(cut);
+    cursor.setPosition(pieceEnd);
     area.setTextCursor(cursor);
     QTest::keyClick(&area, Qt::Key_Right);
-    QCOMPARE(area.textCursor().position(), cut + 2);
+    QCOMPARE(area.textCursor().position(), nextPiece);
     QTest::keyClick(&area, Qt::Key_Left);
-    QCOMPARE(area.textCursor().position(), cut);
+    QCOMPARE(area.textCursor().position(), pieceEnd);
 
     // Backspace at the start of the second piece deletes the last letter of the first.
-    cursor.setPosition(cut + 2);
+    cursor.setPosition(nextPiece);
     area.setTextCursor(cursor);
     QTest::keyClick(&area, Qt::Key_Backspace);
     QString expected = text;
@@ -147,48 +204,156 @@ void LongTextAreaTest::editingNextToACut()
 
     // Delete at the end of the first piece deletes the first letter of the second.
     cursor = area.textCursor();
-    cursor.setPosition(cut - 1);
+    cursor.setPosition(pieceEnd - 1);
     area.setTextCursor(cursor);
     QTest::keyClick(&area, Qt::Key_Delete);
     expected.remove(piece - 1, 1);
     QCOMPARE(area.text(), expected);
 
-    // A letter typed there goes into the text where the cursor shows it.
+    // A letter typed there goes into the text where the cursor shows it, and Return there
+    // gives a line break of its own.
     QTest::keyClicks(&area, QStringLiteral("x"));
     expected.insert(piece - 1, u'x');
     QCOMPARE(area.text(), expected);
+    cursor.setPosition(at(area, 1, 0));
+    area.setTextCursor(cursor);
+    QTest::keyClick(&area, Qt::Key_Return);
+    expected.insert(piece - 1, u'\n');
+    QCOMPARE(area.text(), expected);
 }
 
-void LongTextAreaTest::zeroWidthSpaceOfTheUserIsKept()
+void LongTextAreaTest::deletingAcrossBlocks_data()
 {
-    const QString zeroWidthSpace(QChar(0x200B));
+    // The blocks: "ab", the long line in three pieces, "cd".
+    const QString line = letters(2 * piece + 10);
+    const QString text = "ab\r\n" + line + "\rcd";
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("selection"); // block and offset of either end
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("from the start of a line into its second piece")
+        << text << QList<int>{1, 0, 2, 5} << "ab\r\n" + line.mid(piece + 5) + "\rcd";
+    QTest::newRow("a line break and a whole piece")
+        << text << QList<int>{0, 2, 2, 0} << "ab" + line.mid(piece) + "\rcd";
+    QTest::newRow("from a piece into the next line")
+        << text << QList<int>{3, 3, 4, 1} << "ab\r\n" + line.left(2 * piece + 3) + "d";
+    QTest::newRow("a whole piece and the line after it")
+        << text << QList<int>{3, 0, 4, 2} << "ab\r\n" + line.left(2 * piece);
+    // Between two pieces is no character of the text, and nothing is left of the cut.
+    QTest::newRow("just the cut") << "ab\n" + line << QList<int>{1, -1, 2, 0} << "ab\n" + line;
+}
+
+// What stands between two blocks goes with the block before it, however a deletion begins and
+// ends, and undo and redo bring back each text as it was.
+void LongTextAreaTest::deletingAcrossBlocks()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, selection);
+    QFETCH(QString, expected);
+    LongTextArea area;
+    area.showText(text);
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(at(area, selection[0], selection[1]));
+    cursor.setPosition(at(area, selection[2], selection[3]), QTextCursor::KeepAnchor);
+    area.setTextCursor(cursor);
+    QTest::keyClick(&area, Qt::Key_Delete);
+    QCOMPARE(area.text(), expected);
+    QVERIFY(!area.document()->toRawText().contains(zeroWidthSpace));
+    area.undo();
+    QCOMPARE(area.text(), text);
+    area.redo();
+    QCOMPARE(area.text(), expected);
+}
+
+void LongTextAreaTest::undoGivesBackTheTextItShows()
+{
     const QString text = letters(2 * piece);
+    LongTextArea area;
+    area.showText(zeroWidthSpace + "ab");
+    QTest::keyClick(&area, Qt::Key_Delete);
+    area.moveCursor(QTextCursor::End);
+    paste(area, text);
+    QCOMPARE(area.text(), "ab" + text);
+    area.undo();
+    QCOMPARE(area.text(), QStringLiteral("ab"));
+    area.undo();
+    QCOMPARE(area.text(), zeroWidthSpace + "ab");
+    QCOMPARE(area.document()->toRawText(), zeroWidthSpace + "ab");
+    area.redo();
+    area.redo();
+    QCOMPARE(area.text(), "ab" + text);
 
-    // Given whole, typed or pasted, the user's zero-width space stays, and the marks go.
-    LongTextArea given;
-    given.showText(zeroWidthSpace + text);
-    QCOMPARE(given.text(), zeroWidthSpace + text);
-
-    LongTextArea typed;
-    typed.showText(text);
-    typed.moveCursor(QTextCursor::End);
+    // A zero-width space typed into a long line is one more step to undo.
+    area.showText(text);
+    area.moveCursor(QTextCursor::End);
+    paste(area, QStringLiteral("\r\nxy"));
     // As an input method or a compose key types it: a key event with the text and no key.
     QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, zeroWidthSpace);
-    QApplication::sendEvent(&typed, &press);
-    QCOMPARE(typed.text(), text + zeroWidthSpace);
+    QApplication::sendEvent(&area, &press);
+    QCOMPARE(area.text(), text + "\r\nxy" + zeroWidthSpace);
+    area.undo();
+    QCOMPARE(area.text(), text + "\r\nxy");
+    area.undo();
+    QCOMPARE(area.text(), text);
+}
 
-    LongTextArea pasted;
-    pasted.showText(text);
-    pasted.moveCursor(QTextCursor::Start);
-    QGuiApplication::clipboard()->setText(zeroWidthSpace);
-    pasted.paste();
-    QCOMPARE(pasted.text(), zeroWidthSpace + text);
+// An area that does not wrap shows each piece on a row of its own; Home and End still go to
+// the ends of the whole line, and select it with Shift.
+void LongTextAreaTest::homeAndEndReachTheEdgesOfALongLine()
+{
+    const QString line = letters(3 * piece);
+    LongTextArea area;
+    area.setLineWrapMode(QPlainTextEdit::NoWrap);
+    area.showText("ab\n" + line + "\ncd");
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(at(area, 2, 7));
+    area.setTextCursor(cursor);
+    QTest::keyClick(&area, Qt::Key_End);
+    QTest::keyClicks(&area, QStringLiteral("x"));
+    QTest::keyClick(&area, Qt::Key_Home, Qt::ShiftModifier);
+    area.copy();
+    QCOMPARE(QGuiApplication::clipboard()->text(), line + "x");
+    QTest::keyClick(&area, Qt::Key_End);
+    QTest::keyClick(&area, Qt::Key_Home);
+    QTest::keyClicks(&area, QStringLiteral("y"));
+    QCOMPARE(area.text(), "ab\ny" + line + "x\ncd");
+}
 
-    // Nor are later long pastes cut while it is there.
-    pasted.moveCursor(QTextCursor::End);
-    QGuiApplication::clipboard()->setText(text);
-    pasted.paste();
-    QCOMPARE(pasted.text(), zeroWidthSpace + text + text);
+// A wrapped line whose pieces each end at the end of a row shows as one line.
+void LongTextAreaTest::wrappedLongLineHasNoShortRowAtACut()
+{
+    QFont font(QStringLiteral("Courier"));
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+    font.setPointSizeF(9.75);
+    font.setBold(true);
+    const QString text = letters(3 * piece + 5);
+    LongTextArea area;
+    area.setFont(font);
+    area.setWordWrapMode(QTextOption::WrapAnywhere);
+    area.resize(569, 265);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    for (const bool pasted : {false, true}) {
+        if (pasted) {
+            area.selectAll();
+            paste(area, text);
+        } else {
+            area.showText(text);
+        }
+        QCOMPARE(area.text(), text);
+        QVERIFY(area.document()->blockCount() > 1);
+        int columns = 0;
+        for (QTextBlock block = area.document()->begin(); block != area.document()->lastBlock();
+             block = block.next()) {
+            area.document()->documentLayout()->blockBoundingRect(block); // lays the block out
+            const QTextLayout *rows = block.layout();
+            QVERIFY(rows->lineCount() > 1);
+            columns = columns ? columns : rows->lineAt(0).textLength();
+            for (int row = 0; row < rows->lineCount(); ++row)
+                QCOMPARE(rows->lineAt(row).textLength(), columns);
+        }
+    }
 }
 
 QTEST_MAIN(LongTextAreaTest)

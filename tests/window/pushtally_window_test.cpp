@@ -129,6 +129,7 @@ private slots:
     void questionHasATitleAndTwoButtonsOnly();
     void textsComeBackExactly_data();
     void textsComeBackExactly();
+    void pastedLineBreaksAreJudgedAsGiven();
     void analysisFromTheKeyboardAndMouse_data();
     void analysisFromTheKeyboardAndMouse();
     void correctionQuestionIsAnswered_data();
@@ -331,7 +332,7 @@ void PushtallyWindowTest::splitStaysInSightAndScrollingIsKept()
     m_window->PumpEvents();
     const qint64 pictureCost = picture.elapsed();
     auto *area = control<LongTextArea>(*m_window, "txtSolution");
-    QCOMPARE(area->text().size(), 30002);
+    QCOMPARE(area->text().size(), 30004);
     QVERIFY(area->viewport()->rect().intersects(area->cursorRect()));
     QVERIFY(area->verticalScrollBar()->value() > 0);
 
@@ -412,8 +413,8 @@ void PushtallyWindowTest::textsComeBackExactly_data()
     QTest::newRow("beyond ASCII") << QByteArray("\xc3\xa4\xe2\x82\xac\r\n");
 }
 
-// The boards are built by appending to what GetText returns, so the round trip must be exact;
-// the widget shows each line break as one. A text reaches the screen at the first PumpEvents
+// The boards are built by appending to what GetText returns, so the round trip must be exact,
+// and the widget holds the very text. A text reaches the screen at the first PumpEvents
 // once the time between two pictures has passed, which grows with what a picture costs.
 void PushtallyWindowTest::textsComeBackExactly()
 {
@@ -422,12 +423,21 @@ void PushtallyWindowTest::textsComeBackExactly()
     for (Field area : {Field::txtGivenMap, Field::txtSolution, Field::txtUsedMap}) {
         m_window->SetText(area, exact);
         QCOMPARE(m_window->GetText(area), exact);
-        QString shown = QString::fromUtf8(text);
-        shown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        shown.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-        QTRY_COMPARE((m_window->PumpEvents(), shownText(*m_window, area)), shown);
+        QTRY_COMPARE((m_window->PumpEvents(), shownText(*m_window, area)), QString::fromUtf8(text));
         QCOMPARE(m_window->GetText(area), exact);
     }
+}
+
+// The run judges the text as pasted: CR and LF are two characters of the solution, and the
+// letters after them are unused.
+void PushtallyWindowTest::pastedLineBreaksAreJudgedAsGiven()
+{
+    pasteInto(control<QWidget>(*m_window, "txtGivenMap"), crlfLines(levelE));
+    pasteInto(control<QWidget>(*m_window, "txtSolution"), "RRdl\r\nldRR");
+    QCOMPARE(m_window->GetText(F::txtSolution), "RRdl\r\nldRR");
+    clickAnalyse(*m_window);
+    QCOMPARE(shownText(*m_window, F::lblUnusedMoves), QStringLiteral("6"));
+    QCOMPARE(shownText(*m_window, F::lblSolErrors), QStringLiteral("1"));
 }
 
 void PushtallyWindowTest::analysisFromTheKeyboardAndMouse_data()

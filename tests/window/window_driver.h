@@ -38,7 +38,7 @@ inline void clickAnalyse(const QWidget &window)
     QTest::mouseClick(control<QPushButton>(window, "btnAnalyse"), Qt::LeftButton);
 }
 
-// The text a field's widget shows; a text area shows each line break as one LF.
+// The text a field's widget shows.
 inline QString shownText(const QWidget &window, Field field)
 {
     const QWidget *widget = control<QWidget>(window, fieldName(field).data());
@@ -57,8 +57,7 @@ inline QStringList fieldsDiffering(PushtallyWindow &window, const HeadlessAnalys
     for (int i = 0; i < fieldCount; ++i) {
         const auto field = static_cast<Field>(i);
         const std::string &expected = headless.text(field);
-        QString expectedShown = QString::fromStdString(expected);
-        expectedShown.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+        const QString expectedShown = QString::fromStdString(expected);
         const bool exact = !isTextArea(field) || window.GetText(field) == expected;
         if (!exact || shownText(window, field) != expectedShown)
             differing << QString::fromUtf8(fieldName(field).data());
