@@ -127,20 +127,22 @@ void ConformanceWindowTest::sampleGivesTheExpectedReports()
     auto *answerer = new QuestionAnswerer(&window, testCase["answers"].get<std::string>());
     clickAnalyse(window);
 
-    for (const ReportFrame *frame : windowFrames) {
-        for (const ReportField &field : frame->fields) {
-            const Json &value = expect[std::string(frame->key)][std::string(field.key)];
-            QCOMPARE(QString::fromStdString(window.GetText(field.field)),
-                     QString::fromStdString(shownValue(value)));
-        }
-    }
+    // The texts first: a wrong figure is most often a text that did not arrive as it was given.
     QCOMPARE(QString::fromStdString(window.GetText(Field::txtSolution)),
              QString::fromStdString(expectedText(expect["solution"]["text"])));
     QCOMPARE(QString::fromStdString(window.GetText(Field::txtSolutionControl)),
              QString::fromStdString(expectedText(expect["board"])));
     QCOMPARE(QString::fromStdString(window.GetText(Field::txtUsedMap)),
              QString::fromStdString(expectedText(expect["useful_level"]["map"])));
-
+    for (const ReportFrame *frame : windowFrames) {
+        for (const ReportField &field : frame->fields) {
+            const Json &value = expect[std::string(frame->key)][std::string(field.key)];
+            const QString shown = QString::fromUtf8(field.key) + ": "
+                                  + QString::fromStdString(window.GetText(field.field));
+            QCOMPARE(shown, QString::fromUtf8(field.key) + ": "
+                                + QString::fromStdString(shownValue(value)));
+        }
+    }
     QCOMPARE(answerer->asked.size(), expect["questions"].size());
     for (std::size_t i = 0; i < answerer->asked.size(); ++i) {
         const Json &question = expect["questions"][i];
