@@ -51,13 +51,8 @@ void writeTextReport(const HeadlessAnalysis &analysis, std::ostream &out)
         writeFrame(analysis, *frame, width, out);
     }
 
-    if (const auto failure = failureOf(analysis)) {
-        out << "\nFailed";
-        if (failure->position > 0)
-            out << " at letter " << failure->position << " (" << shownLetter(failure->letter)
-                << ')';
-        out << ": " << reasonName(failure->reason) << '\n';
-    }
+    if (const auto failure = failureOf(analysis))
+        out << '\n' << failureLine(*failure) << '\n';
 
     const auto &questions = analysis.view.questions();
     if (!questions.empty()) {

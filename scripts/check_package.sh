@@ -2,8 +2,9 @@
 # Builds the Debian package (scripts/package.sh) and checks what a user would install: unpacks it
 # into a temporary folder, checks its control fields, validates the desktop entry and its icon,
 # renders the man pages with groff's warnings on, and runs the unpacked programs: the checker's
-# --version and one shared pair (skipped when ../shared is missing), and the window for a moment
-# under Qt's offscreen platform.
+# --version and one shared pair (skipped when ../shared is missing), the window's --help and
+# --version without a display, and the window for a moment under Qt's offscreen platform; then
+# runs lintian on the package when it is installed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -76,10 +77,27 @@ else
     echo "SKIPPED: the check of a shared pair, no shared data at $data"
 fi
 
+# Help and the version come without a display: no DISPLAY, no WAYLAND_DISPLAY, the default
+# platform.
+no_display=(env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM)
+help=$("${no_display[@]}" "$root/usr/bin/pushtally" --help) || fail "pushtally --help failed"
+[[ $help == *"[FILE]"* ]] || fail "pushtally --help does not list FILE: $help"
+[[ $("${no_display[@]}" "$root/usr/bin/pushtally" --version) == "pushtally $version" ]] \
+    || fail "pushtally --version does not say 'pushtally $version' without a display"
+
 # The window stays open until it is closed, so timeout ends it (status 124); any other status,
 # a crash included, is a failure.
 status=0
 QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/pushtally" || status=$?
 ((status == 124)) || fail "the unpacked pushtally ended with status $status within 3 seconds"
 echo "the unpacked pushtally ran 3 seconds under the offscreen platform"
+# lintian judges the package as Debian's archive would; it prints nothing for a clean one.
+if command -v lintian >/dev/null; then
+    # Its complaint about running as root goes to standard error, which is left alone.
+    findings=$(lintian "$deb") || fail "lintian: $findings"
+    [[ -z $findings ]] || fail "lintian: $findings"
+    echo "lintian found nothing"
+else
+    echo "SKIPPED: lintian is not installed"
+fi
 echo "Package checks passed: $deb"

@@ -1,11 +1,21 @@
 #include "collection_chooser.h"
 
+#include "message_box.h"
+
+#include <QApplication>
 #include <QDialogButtonBox>
+#include <QElapsedTimer>
 #include <QHeaderView>
+#include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QTreeWidget>
 #include <QVBoxLayout>
+
+#include <algorithm>
+#include <string_view>
 
 namespace {
 
@@ -19,9 +29,56 @@ QString untitled(const std::string &title)
     return title.empty() ? QStringLiteral("(no title)") : fromUtf8(title);
 }
 
+constexpr int titleColumn = 1;
+constexpr int titleRole = Qt::UserRole; // the title as the file gives it, empty for none
+
+bool isChoosable(const QTreeWidgetItem *item)
+{
+    return item && !item->isHidden() && (item->flags() & Qt::ItemIsEnabled);
+}
+
+// Type-ahead on the titles: the list's own search looks at the first column, which holds the
+// numbers. Letters typed in quick succession make one prefix; the search starts at the current
+// item, so that typing the same first letter again goes on to the next title with it.
+class TitleList : public QTreeWidget
+{
+public:
+    using QTreeWidget::QTreeWidget;
+
+    void keyboardSearch(const QString &search) override
+    {
+        if (!m_sinceTyped.isValid()
+            || m_sinceTyped.elapsed() > QApplication::keyboardInputInterval())
+            m_typed.clear();
+        m_sinceTyped.start();
+        const bool isRepeat = m_typed.size() == 1 && m_typed == search;
+        if (!isRepeat)
+            m_typed += search;
+        const int count = topLevelItemCount();
+        const int current = std::max(0, indexOfTopLevelItem(currentItem()));
+        // A longer prefix may still fit the current title; a first or repeated letter moves on.
+        const int first = m_typed.size() > 1 ? current : current + 1;
+        for (int i = 0; i < count; ++i) {
+            QTreeWidgetItem *item = topLevelItem((first + i) % count);
+            if (isChoosable(item)
+                && item->data(titleColumn, titleRole)
+                       .toString()
+                       .startsWith(m_typed, Qt::CaseInsensitive)) {
+                setCurrentItem(item);
+                return;
+            }
+        }
+    }
+
+private:
+    QString m_typed;
+    QElapsedTimer m_sinceTyped;
+};
+
 QTreeWidget *makeList(const QStringList &headers, const char *name, QWidget *parent)
 {
-    auto *list = new QTreeWidget(parent);
+    auto *list
+        = name == std::string_view("lstPuzzles") ? new TitleList(parent) : new QTreeWidget(parent);
     list->setObjectName(QString::fromUtf8(name));
     list->setHeaderLabels(headers);
     list->setRootIsDecorated(false);
@@ -33,10 +90,17 @@ QTreeWidget *makeList(const QStringList &headers, const char *name, QWidget *par
     return list;
 }
 
+bool hasCheckableSection(const Puzzle &puzzle)
+{
+    return std::any_of(
+        puzzle.sections.begin(), puzzle.sections.end(),
+        [](const MovesSection &section) { return section.kind == MovesKind::Forward; });
+}
+
 // Why a puzzle cannot be opened in the window; empty when it can.
 QString puzzleBlock(const Puzzle &puzzle)
 {
-    if (!puzzle.hasBoard())
+    if (!puzzle.hasBoard() && !hasCheckableSection(puzzle))
         return QStringLiteral("no board");
     if (!puzzle.isSokoban())
         return fromUtf8(puzzle.game);
@@ -58,11 +122,6 @@ QString sectionNote(const MovesSection &section)
     return {};
 }
 
-bool isChoosable(const QTreeWidgetItem *item)
-{
-    return item && (item->flags() & Qt::ItemIsEnabled);
-}
-
 void disable(QTreeWidgetItem *item)
 {
     item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
@@ -78,6 +137,11 @@ CollectionChooser::CollectionChooser(const Collection &collection, const QString
     setObjectName(QStringLiteral("dlgCollection"));
     setWindowTitle(collection.title.empty() ? fileName
                                             : fromUtf8(collection.title) + " - " + fileName);
+    m_filter = new QLineEdit(this);
+    m_filter->setObjectName(QStringLiteral("txtFilter"));
+    m_filter->setPlaceholderText(QStringLiteral("Title or number"));
+    m_filter->setClearButtonEnabled(true);
+    m_filter->installEventFilter(this);
     m_puzzles = makeList({"#", "Puzzle", "Size", "Sections"}, "lstPuzzles", this);
     m_sections = makeList({"#", "Section", "Moves"}, "lstSections", this);
 
@@ -91,6 +155,7 @@ CollectionChooser::CollectionChooser(const Collection &collection, const QString
             m_puzzles, {QString::number(p + 1),
                         untitled(puzzle.title) + (block.isEmpty() ? "" : " (" + block + ")"), size,
                         QString::number(puzzle.sections.size())});
+        item->setData(titleColumn, titleRole, fromUtf8(puzzle.title));
         if (!block.isEmpty())
             disable(item);
     }
@@ -99,6 +164,7 @@ CollectionChooser::CollectionChooser(const Collection &collection, const QString
     m_openButton = buttons->button(QDialogButtonBox::Open);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+    connect(m_filter, &QLineEdit::textChanged, this, &CollectionChooser::filterPuzzles);
     connect(m_puzzles, &QTreeWidget::currentItemChanged, this, [this] { showSections(); });
     connect(m_sections, &QTreeWidget::currentItemChanged, this, [this] { updateOpenButton(); });
     connect(m_puzzles, &QTreeWidget::itemDoubleClicked, this, [this] {
@@ -111,20 +177,60 @@ CollectionChooser::CollectionChooser(const Collection &collection, const QString
     });
 
     auto *layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("Puzzles:"), this));
+    auto *puzzlesCaption = new QLabel(QStringLiteral("&Puzzles:"), this);
+    puzzlesCaption->setBuddy(m_filter);
+    layout->addWidget(puzzlesCaption);
+    layout->addWidget(m_filter);
     layout->addWidget(m_puzzles, 3);
     layout->addWidget(new QLabel(QStringLiteral("Solutions and saved games:"), this));
     layout->addWidget(m_sections, 2);
     layout->addWidget(buttons);
     resize(560, 480);
 
-    for (int i = 0; i < m_puzzles->topLevelItemCount(); ++i) {
-        if (isChoosable(m_puzzles->topLevelItem(i))) {
-            m_puzzles->setCurrentItem(m_puzzles->topLevelItem(i));
-            break;
+    filterPuzzles({});
+    m_filter->setFocus();
+}
+
+void CollectionChooser::showEvent(QShowEvent *event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        centreOnParentWindow(this);
+}
+
+// The arrow and page keys in the filter box move through the puzzles it leaves, so that a
+// puzzle is found and chosen from the keyboard without leaving the box.
+bool CollectionChooser::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_filter && event->type() == QEvent::KeyPress) {
+        const int key = static_cast<QKeyEvent *>(event)->key();
+        if (key == Qt::Key_Up || key == Qt::Key_Down || key == Qt::Key_PageUp
+            || key == Qt::Key_PageDown) {
+            QApplication::sendEvent(m_puzzles, event);
+            return true;
         }
     }
-    showSections();
+    return QDialog::eventFilter(watched, event);
+}
+
+void CollectionChooser::filterPuzzles(const QString &filter)
+{
+    const QString wanted = filter.trimmed();
+    QTreeWidgetItem *firstChoosable = nullptr;
+    for (int i = 0; i < m_puzzles->topLevelItemCount(); ++i) {
+        QTreeWidgetItem *item = m_puzzles->topLevelItem(i);
+        const bool matches = item->text(0).startsWith(wanted)
+                             || item->data(titleColumn, titleRole)
+                                    .toString()
+                                    .contains(wanted, Qt::CaseInsensitive);
+        item->setHidden(!matches);
+        if (!firstChoosable && isChoosable(item))
+            firstChoosable = item;
+    }
+    // A new current puzzle shows its sections; the sections chosen of one that stays, stay.
+    if (!isChoosable(m_puzzles->currentItem()))
+        m_puzzles->setCurrentItem(firstChoosable);
+    updateOpenButton();
 }
 
 void CollectionChooser::showSections()

@@ -49,7 +49,7 @@ constexpr ControlDescription controls[] = {
      NoSetting},
     {"txtUsedMap", K::TextArea, nullptr, 6840, 4560, 3015, 3975, "", nullptr, F::Board, NoSetting},
     {"Label28", K::Label, nullptr, 9960, 8280, 1815, 255, "About Pushtally",
-     "Pushtally " PUSHTALLY_VERSION ", a Sokoban solution checker by the Pushtally developers",
+     "Pushtally " PUSHTALLY_VERSION ", a Sokoban solution checker by the Pushtally authors",
      F::About, Bordered},
 
     // "Level Data": captions at left 120, values at left 960.

@@ -1,45 +1,113 @@
 #include "count_label.h"
 
+#include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
+#include <QToolTip>
+
+namespace {
+
+// A figure drawn smaller than this share of the label's font is no longer read at a glance.
+constexpr qreal smallestShare = 0.8;
+
+} // namespace
 
 CountLabel::CountLabel(QWidget *parent)
     : QLabel(parent)
-{}
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents);
+}
+
+void CountLabel::setValue(const QString &value)
+{
+    setText(value);
+    updateMouse();
+}
+
+void CountLabel::setNote(const QString &note)
+{
+    if (note == m_note)
+        return;
+    m_note = note;
+    updateMouse();
+}
 
 QFont CountLabel::fittedFont() const
 {
-    QFont fitted = font();
     const int room = contentsRect().width();
-    const int needed = fontMetrics().horizontalAdvance(text());
-    if (needed <= room)
-        return fitted;
-    // Glyph widths do not scale exactly with the size: shrink until the text fits.
-    qreal size = fitted.pointSizeF() * room / needed;
-    for (; size > 1; size -= 0.25) {
-        fitted.setPointSizeF(size);
-        if (QFontMetrics(fitted).horizontalAdvance(text()) <= room)
-            break;
+    if (fontMetrics().horizontalAdvance(text()) <= room)
+        return font();
+    QFont smaller = font();
+    smaller.setPointSizeF(font().pointSizeF() * smallestShare);
+    if (QFontMetrics(smaller).horizontalAdvance(text()) <= room)
+        return smaller;
+    return font();
+}
+
+QString CountLabel::shownText() const
+{
+    return QFontMetrics(fittedFont()).elidedText(text(), Qt::ElideLeft, contentsRect().width());
+}
+
+QString CountLabel::fullToolTip() const
+{
+    QStringList parts;
+    if (shownText() != text())
+        parts << text();
+    if (!m_note.isEmpty())
+        parts << m_note;
+    return parts.join(QLatin1Char('\n'));
+}
+
+QRect CountLabel::widened(QRect place, int needed, int rightmost)
+{
+    if (place.width() < needed)
+        place.setRight(std::max(place.right(), std::min(rightmost, place.left() + needed - 1)));
+    if (place.width() < needed)
+        place.setLeft(place.right() + 1 - needed);
+    return place;
+}
+
+bool CountLabel::event(QEvent *event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        const QString tip = fullToolTip();
+        if (tip.isEmpty())
+            QToolTip::hideText();
+        else
+            QToolTip::showText(static_cast<QHelpEvent *>(event)->globalPos(), tip, this);
+        return true;
     }
-    return fitted;
+    return QLabel::event(event);
 }
 
 void CountLabel::paintEvent(QPaintEvent *event)
 {
     const QFont fitted = fittedFont();
-    if (fitted == font()) {
+    const QString shown = shownText();
+    if (fitted == font() && shown == text()) {
         QLabel::paintEvent(event);
         return;
     }
     QPainter painter(this);
     drawFrame(&painter);
     painter.setFont(fitted);
-    // On the line where the label's own font would stand, at its foot, so the smaller digits
+    // On the line where the label's own font would stand, at its foot, so that smaller digits
     // stay in line with the captions.
     QRect line = contentsRect();
     line.setHeight(fontMetrics().height());
     const int placing
         = static_cast<int>((alignment() & Qt::AlignHorizontal_Mask) | Qt::AlignBottom);
-    style()->drawItemText(&painter, line, placing, palette(), isEnabled(), text(),
-                          foregroundRole());
+    style()->drawItemText(&painter, line, placing, palette(), isEnabled(), shown, foregroundRole());
+}
+
+void CountLabel::resizeEvent(QResizeEvent *event)
+{
+    QLabel::resizeEvent(event);
+    updateMouse();
+}
+
+void CountLabel::updateMouse()
+{
+    setAttribute(Qt::WA_TransparentForMouseEvents, fullToolTip().isEmpty());
 }

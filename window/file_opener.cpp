@@ -4,18 +4,19 @@
 #include "collection_reader.h"
 #include "file_error.h"
 #include "input_file.h"
-#include "long_text_area.h"
-#include "pushtally_window.h"
+#include "message_box.h"
+#include "plain_text.h"
+#include "unicode_text.h"
 
+#include <QAction>
 #include <QDragMoveEvent>
 #include <QDropEvent>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QMessageBox>
 #include <QMimeData>
-#include <QShortcut>
 #include <QTimer>
+#include <QWidget>
 
 #include <optional>
 #include <sstream>
@@ -29,27 +30,19 @@ std::optional<QString> droppedFile(const QMimeData *data)
     return data->urls().front().toLocalFile();
 }
 
-QString notCheckable(const Puzzle &puzzle)
-{
-    if (!puzzle.isSokoban())
-        return QStringLiteral("it is a %1 board, not a Sokoban level")
-            .arg(QString::fromStdString(puzzle.game));
-    return {};
-}
-
-QString cannotOpen(const QString &path, const QString &reason)
-{
-    return QStringLiteral("cannot open '%1': %2").arg(path, reason);
-}
-
 } // namespace
 
-FileOpener::FileOpener(PushtallyWindow *window)
+FileOpener::FileOpener(QWidget *window, std::function<bool()> isIdle)
     : QObject(window)
     , m_window(window)
+    , m_isIdle(std::move(isIdle))
+    , m_openAction(new QAction(QStringLiteral("Open..."), this))
 {
-    auto *shortcut = new QShortcut(QKeySequence::Open, window);
-    connect(shortcut, &QShortcut::activated, this, &FileOpener::chooseAndOpen);
+    m_openAction->setObjectName(QStringLiteral("actOpen"));
+    m_openAction->setShortcut(QKeySequence::Open);
+    m_openAction->setShortcutContext(Qt::WindowShortcut);
+    window->addAction(m_openAction);
+    connect(m_openAction, &QAction::triggered, this, &FileOpener::chooseAndOpen);
 
     // A file dragged over a text area would otherwise be taken by the area as a text to insert.
     window->setAcceptDrops(true);
@@ -60,7 +53,7 @@ FileOpener::FileOpener(PushtallyWindow *window)
 
 void FileOpener::chooseAndOpen()
 {
-    if (!m_window->logic().AnalysisIdle)
+    if (!m_isIdle())
         return;
     const QString path = QFileDialog::getOpenFileName(
         m_window, QStringLiteral("Open a level, a solution or a collection"), m_folder,
@@ -72,7 +65,7 @@ void FileOpener::chooseAndOpen()
 void FileOpener::open(const QString &path)
 {
     // Opening while a replay holds the thread would change the texts under the running analysis.
-    if (!m_window->logic().AnalysisIdle)
+    if (!m_isIdle())
         return;
     m_folder = QFileInfo(path).absolutePath();
     std::string bytes;
@@ -84,54 +77,46 @@ void FileOpener::open(const QString &path)
         return;
     }
 
-    const Collection collection = readCollection(bytes);
-    switch (collection.kind) {
-    case FileKind::Empty:
-        refuse(cannotOpen(path, QStringLiteral("it holds no level and no solution")));
+    // A plain file is what a paste of it would be, so it is judged as the same text pasted:
+    // every line break and empty line kept, nothing decoded.
+    switch (plainText(bytes)) {
+    case PlainText::Level:
+        emit levelOpened(QString::fromStdString(validUtf8(std::move(bytes))));
         return;
-    case FileKind::Level: {
-        const Puzzle &puzzle = collection.puzzles.front();
-        if (const QString reason = notCheckable(puzzle); !reason.isEmpty()) {
-            refuse(cannotOpen(path, reason));
-            return;
-        }
-        paste(Field::txtGivenMap, puzzle.board);
+    case PlainText::Solution:
+        emit solutionOpened(QString::fromStdString(validUtf8(std::move(bytes))));
         return;
-    }
-    case FileKind::Solution: {
-        const MovesSection &section = collection.puzzles.front().sections.front();
-        if (section.kind != MovesKind::Forward) {
-            refuse(cannotOpen(path, QString::fromStdString(section.problem)));
-            return;
-        }
-        paste(Field::txtSolution, section.moves);
-        return;
-    }
-    case FileKind::Collection:
+    case PlainText::None:
         break;
     }
 
+    const Collection collection = readCollection(bytes);
+    if (collection.kind == FileKind::Empty) {
+        refuse(QStringLiteral("cannot open '%1': it holds no level and no solution").arg(path));
+        return;
+    }
+    // Also a single level or solution: the chooser shows what was read of it, which is what
+    // the areas will hold.
     CollectionChooser chooser(collection, QFileInfo(path).fileName(), m_window);
     if (chooser.exec() != QDialog::Accepted)
         return;
     const CollectionChoice choice = chooser.choice();
     const Puzzle &puzzle = collection.puzzles.at(choice.puzzle);
-    paste(Field::txtGivenMap, puzzle.board);
-    paste(Field::txtSolution, choice.section ? puzzle.sections.at(*choice.section).moves : "");
-}
-
-// Selecting everything and inserting the text is what a paste over the whole area does: one
-// step the user can undo, and the area's change signal, which the window handles as an edit.
-void FileOpener::paste(Field area, const std::string &text)
-{
-    auto *edit = m_window->findChild<LongTextArea *>(QString::fromUtf8(fieldName(area).data()));
-    edit->selectAll();
-    edit->pasteText(QString::fromStdString(text));
+    // Moves without a board are for whatever level the window holds, and a level alone keeps
+    // the solution there; a puzzle of a collection comes with its letters, or none.
+    if (puzzle.hasBoard())
+        emit levelOpened(QString::fromStdString(puzzle.board));
+    if (collection.kind != FileKind::Level)
+        emit solutionOpened(choice.section
+                                ? QString::fromStdString(puzzle.sections.at(*choice.section).moves)
+                                : QString());
 }
 
 void FileOpener::refuse(const QString &message)
 {
-    QMessageBox::warning(m_window, QStringLiteral("Open"), message);
+    MessageBox box(QMessageBox::Warning, QStringLiteral("Open"), message, QMessageBox::Ok,
+                   m_window);
+    box.exec();
 }
 
 bool FileOpener::eventFilter(QObject *watched, QEvent *event)

@@ -3,32 +3,44 @@
 #include <QObject>
 #include <QString>
 
-#include <string>
+#include <functional>
 
-class PushtallyWindow;
-enum class Field;
+class QAction;
+class QWidget;
 
-// Opens level, solution and collection files in the window: "Open..." (Ctrl+O), a file dropped
-// onto the window or any of its controls, and the program's argument. A level goes into
-// "Level", a solution into the solution area, and a collection first asks which puzzle and which
-// of its solutions; the texts go in as a paste does, so the window's change handlers run.
+// Opens level, solution and collection files: "Open..." (its action, Ctrl+O), a file dropped
+// onto the window or any of its controls, and the program's argument. A plain level or
+// solution file (only what a paste of one may hold) is given whole, as it stands; a file with
+// a collection's features first asks which puzzle and which of its solutions, and gives the
+// board and the letters that will be judged. What is given is for the window to paste.
 class FileOpener : public QObject
 {
     Q_OBJECT
 public:
-    explicit FileOpener(PushtallyWindow *window);
+    // `window` owns the opener, parents its dialogs and takes the drops; nothing is opened
+    // while `isIdle` says no, as a replay then holds the texts.
+    FileOpener(QWidget *window, std::function<bool()> isIdle);
+
+    // "Open...", with its shortcut: in the window, so that the shortcut works anywhere in it,
+    // and for menus to show.
+    QAction *openAction() const { return m_openAction; }
 
     // Reports a file that cannot be opened in a message box naming it.
     void open(const QString &path);
     void chooseAndOpen();
 
+signals:
+    void levelOpened(const QString &text);
+    void solutionOpened(const QString &text);
+
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
-    void paste(Field area, const std::string &text);
     void refuse(const QString &message);
 
-    PushtallyWindow *m_window;
+    QWidget *m_window;
+    std::function<bool()> m_isIdle;
+    QAction *m_openAction;
     QString m_folder; // where the last file came from, for the next "Open..."
 };

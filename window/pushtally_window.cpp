@@ -5,6 +5,7 @@
 #include "file_opener.h"
 #include "long_text_area.h"
 #include "question_box.h"
+#include "run_failure.h"
 #include "switch_label.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
@@ -140,20 +142,14 @@ QWidget *makeControl(const ControlDescription &control, QWidget *parent)
 
 // Widens a control that is too narrow for what it must show, keeping its neighbours where they
 // are. A value label grows into the free space at the right of its frame, then to the left,
-// towards its caption, and leaves mouse events to the caption below it. The slow-down box grows
-// into the small gaps on either side of it.
+// towards its caption. The slow-down box grows into the small gaps on either side of it.
 void fitContents(QWidget *widget, const ControlDescription &control)
 {
     const QFontMetrics metrics = widget->fontMetrics();
     QRect place = widget->geometry();
     if (control.kind == ControlKind::Label && (control.settings & RightAligned)) {
         const int needed = metrics.horizontalAdvance(QString::fromLatin1(widestCount)) + 2;
-        const int frameInside = widget->parentWidget()->width() - 3;
-        if (place.width() < needed)
-            place.setRight(std::min(frameInside, place.left() + needed - 1));
-        if (place.width() < needed)
-            place.setLeft(place.right() + 1 - needed);
-        widget->setAttribute(Qt::WA_TransparentForMouseEvents);
+        place = CountLabel::widened(place, needed, widget->parentWidget()->width() - 3);
     } else if (control.kind == ControlKind::TextBox && (control.settings & ThreeCharacters)) {
         // A line edit keeps a frame and a margin of 2 pixels on either side of its text, and
         // room for the cursor after it.
@@ -183,12 +179,41 @@ PushtallyWindow::PushtallyWindow(QWidget *parent)
     bindEvents();
     m_logic.Form_Load();
     showFields();
-    m_fileOpener = new FileOpener(this);
+
+    m_fileOpener = new FileOpener(this, [this] { return m_logic.AnalysisIdle; });
+    connect(m_fileOpener, &FileOpener::levelOpened, this,
+            [this](const QString &text) { paste(Field::txtGivenMap, text); });
+    connect(m_fileOpener, &FileOpener::solutionOpened, this,
+            [this](const QString &text) { paste(Field::txtSolution, text); });
+    for (const Field area : {Field::txtGivenMap, Field::txtSolution})
+        offerOpening(qobject_cast<LongTextArea *>(m_widgets[indexOf(area)]));
 }
 
 void PushtallyWindow::openFile(const QString &path)
 {
     m_fileOpener->open(path);
+}
+
+// The layout has no menu bar, so "Open..." and its shortcut show in the areas it fills.
+void PushtallyWindow::offerOpening(LongTextArea *area)
+{
+    area->setContextMenuPolicy(Qt::CustomContextMenu);
+    connect(area, &QWidget::customContextMenuRequested, this, [this, area](const QPoint &at) {
+        QMenu *menu = area->createStandardContextMenu(at);
+        menu->setAttribute(Qt::WA_DeleteOnClose);
+        menu->addSeparator();
+        menu->addAction(m_fileOpener->openAction());
+        menu->popup(area->viewport()->mapToGlobal(at));
+    });
+}
+
+// Selecting everything and inserting the text is what a paste over the whole area does: one
+// step the user can undo, and the area's change signal, which the window handles as an edit.
+void PushtallyWindow::paste(Field area, const QString &text)
+{
+    auto *edit = qobject_cast<LongTextArea *>(m_widgets[indexOf(area)]);
+    edit->selectAll();
+    edit->pasteText(text);
 }
 
 void PushtallyWindow::buildControls()
@@ -294,6 +319,28 @@ void PushtallyWindow::showFields()
     }
     m_behind.reset();
     m_isShowing = false;
+    qobject_cast<CountLabel *>(m_widgets[indexOf(Field::lblValidSolution)])
+        ->setNote(hiddenFailure());
+}
+
+// Why a solution is not valid, where the board and the counts cannot show it: the replay
+// reached the letters it cannot count, or a letter that is not a move, which may be a line
+// break or a character that takes no room on the screen. A text written as the checker words
+// it, with what the reason means; empty for any other verdict.
+QString PushtallyWindow::hiddenFailure() const
+{
+    if (m_fields.text(Field::lblValidMap) != "YES"
+        || m_fields.text(Field::lblValidSolution) != "NO")
+        return {};
+    const Failure failure = replayFailure(m_logic);
+    QString meaning;
+    if (failure.reason == FailureReason::PositionLimit)
+        meaning = QStringLiteral("The replay takes at most 32,766 letters.");
+    else if (failure.reason == FailureReason::NotAMove)
+        meaning = QStringLiteral("Only u, d, l and r are moves, in either case.");
+    else
+        return {};
+    return QString::fromStdString(failureLine(failure)) + QLatin1Char('\n') + meaning;
 }
 
 void PushtallyWindow::showField(Field field)
@@ -309,6 +356,8 @@ void PushtallyWindow::showField(Field field)
         area->showText(shown, positionInSight(field));
     } else if (auto *box = qobject_cast<QLineEdit *>(widget)) {
         box->setText(shown);
+    } else if (auto *value = qobject_cast<CountLabel *>(widget)) {
+        value->setValue(shown);
     } else {
         qobject_cast<QLabel *>(widget)->setText(shown);
     }

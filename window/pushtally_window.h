@@ -12,6 +12,7 @@
 #include <string>
 
 class FileOpener;
+class LongTextArea;
 class QPushButton;
 
 // The main window: every control of the layout, the bindings of their events to the logic, and
@@ -49,6 +50,8 @@ protected:
 private:
     void buildControls();
     void bindEvents();
+    void offerOpening(LongTextArea *area);
+    void paste(Field area, const QString &text);
     void adoptEdit(Field area);
     // Only the two input areas have a change handler.
     void runChangeHandler(Field area);
@@ -56,6 +59,7 @@ private:
     void showFields();
     void showField(Field field);
     qsizetype positionInSight(Field area) const;
+    QString hiddenFailure() const;
 
     Pushtally m_logic{*this};
     std::array<QWidget *, fieldCount> m_widgets{};

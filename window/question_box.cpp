@@ -5,8 +5,8 @@
 #include <QTimer>
 
 QuestionBox::QuestionBox(const QString &message, const QString &title, QWidget *parent)
-    : QMessageBox(QMessageBox::NoIcon, title, message, QMessageBox::Yes | QMessageBox::No, parent,
-                  Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
+    : MessageBox(QMessageBox::NoIcon, title, message, QMessageBox::Yes | QMessageBox::No, parent,
+                 Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint)
 {
     setWindowModality(Qt::ApplicationModal);
     setTextFormat(Qt::PlainText);

@@ -1,10 +1,11 @@
 #pragma once
 
-#include <QMessageBox>
+#include "message_box.h"
 
 // A Yes/No question that can only be left by answering it: Escape, the title bar's close button
 // and the window manager's close request do nothing. Yes is the default, and there is no icon.
-class QuestionBox : public QMessageBox
+// Like every message box of the window, it opens centred on the window.
+class QuestionBox : public MessageBox
 {
     Q_OBJECT
 public:

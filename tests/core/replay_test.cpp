@@ -345,10 +345,13 @@ TEST(Replay, CorrectionQuestionTexts)
         std::string solution;
         const char *message;
         const char *correctedSolution;
+        std::string shownSolution; // the split text of the last step, or the text as pasted
     } cases[] = {
-        {levelE, "RRD", "Replace D by d and continue with corrected move?", "RRd"},
-        {levelE, "dU", "Replace U by u and continue with corrected move?", "du"},
-        {oneBoxLevel, "r", "Replace r by R and continue with corrected move?", "R"},
+        {levelE, "RRD", "Replace D by d and continue with corrected move?", "RRd",
+         "RR" + breaks + "D"},
+        {levelE, "dU", "Replace U by u and continue with corrected move?", "du",
+         "d" + breaks + "U"},
+        {oneBoxLevel, "r", "Replace r by R and continue with corrected move?", "R", "r"},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.solution);
@@ -359,7 +362,7 @@ TEST(Replay, CorrectionQuestionTexts)
         EXPECT_EQ(app.view.questions()[0].title, "Error: wrong move...");
         // After No the letter is corrected all the same, but the run never shows it.
         EXPECT_EQ(app.logic.Solution, c.correctedSolution);
-        EXPECT_NE(app.text(Field::txtSolution), c.correctedSolution);
+        EXPECT_EQ(app.text(Field::txtSolution), c.shownSolution);
     }
 }
 

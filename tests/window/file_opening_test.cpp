@@ -1,3 +1,4 @@
+#include "file_opener.h"
 #include "levels.h"
 #include "pushtally_window.h"
 #include "window_driver.h"
@@ -6,6 +7,8 @@
 #include <QDropEvent>
 #include <QMimeData>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTreeWidget>
@@ -44,16 +47,10 @@ const char *const collectionText = "Level E\n"
 const QString levelELines = QStringLiteral("#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######");
 
 // Picks a puzzle and a section in the chooser once it is up, then presses "Open".
-void chooseWhenAsked(QWidget *window, int puzzle, int section, QStringList &seenSections)
+void chooseWhenAsked(ModalAnswerer &modals, int puzzle, int section, QStringList &seenSections)
 {
-    auto *poll = new QTimer(window);
-    poll->setInterval(1);
-    QObject::connect(poll, &QTimer::timeout, poll, [poll, puzzle, section, &seenSections] {
-        QWidget *dialog = QApplication::activeModalWidget();
-        if (!dialog)
-            return;
-        poll->stop();
-        poll->deleteLater();
+    modals.expect([puzzle, section, &seenSections](QWidget *dialog) {
+        QCOMPARE(dialog->objectName(), QStringLiteral("dlgCollection"));
         auto *puzzles = dialog->findChild<QTreeWidget *>(QStringLiteral("lstPuzzles"));
         auto *sections = dialog->findChild<QTreeWidget *>(QStringLiteral("lstSections"));
         puzzles->setCurrentItem(puzzles->topLevelItem(puzzle));
@@ -66,7 +63,39 @@ void chooseWhenAsked(QWidget *window, int puzzle, int section, QStringList &seen
         auto *buttons = dialog->findChild<QDialogButtonBox *>();
         QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
     });
-    poll->start();
+}
+
+// The puzzles the chooser lists, as "number title", and whether each can be chosen.
+QStringList listedPuzzles(const QWidget *dialog)
+{
+    const auto *puzzles = dialog->findChild<QTreeWidget *>(QStringLiteral("lstPuzzles"));
+    QStringList listed;
+    for (int i = 0; i < puzzles->topLevelItemCount(); ++i) {
+        const QTreeWidgetItem *item = puzzles->topLevelItem(i);
+        if (!item->isHidden())
+            listed << item->text(0) + " " + item->text(1)
+                          + ((item->flags() & Qt::ItemIsEnabled) ? "" : " (off)");
+    }
+    return listed;
+}
+
+QString currentPuzzle(const QWidget *dialog)
+{
+    const auto *item
+        = dialog->findChild<QTreeWidget *>(QStringLiteral("lstPuzzles"))->currentItem();
+    return item ? item->text(1) : QString();
+}
+
+// The fields a user compares: every result and what the two input areas hold.
+QStringList shownFields(PushtallyWindow &window)
+{
+    QStringList fields;
+    for (int i = 0; i < fieldCount; ++i) {
+        const auto field = static_cast<Field>(i);
+        fields << QString::fromUtf8(fieldName(field).data()) + "="
+                      + QString::fromStdString(window.GetText(field));
+    }
+    return fields;
 }
 
 } // namespace
@@ -82,8 +111,173 @@ private slots:
         m_window = std::make_unique<PushtallyWindow>();
         m_window->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
+        m_modals = std::make_unique<ModalAnswerer>();
     }
-    void cleanup() { m_window.reset(); }
+    void cleanup()
+    {
+        const QStringList unexpected = m_modals->unexpected();
+        const bool answeredAll = !m_modals->isWaiting();
+        m_modals.reset();
+        m_window.reset();
+        QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected: " + unexpected.join(" | ")));
+        QVERIFY2(answeredAll, "an expected dialog never came");
+    }
+
+    void plainFilesGoInAsTheirTextPasted_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<bool>("isLevel");
+        // A reader of collections would take the empty lines for the ends of boards, and drop
+        // the first; the level reader counts the leading one as a row.
+        QTest::newRow("level with empty lines, CR LF CR LF between rows")
+            << QByteArray("\r\n#######\r\n\r\n#@$ . #\r\n\r\n#     #\r\n\r\n# $ . #\r\n"
+                          "\r\n#######\r\n")
+            << true;
+        QTest::newRow("level with lone CR, no last line break")
+            << QByteArray("#####\r#@$.#\r\r#####") << true;
+        // Decoded, this would be "RRdlldRR", which solves the level.
+        QTest::newRow("solution with CR LF inside") << QByteArray("RRdl\r\nldRR") << false;
+        QTest::newRow("solution on several lines") << QByteArray("\nRR\ndl\n\nldRR\n\n") << false;
+    }
+
+    // A plain file gives its text exactly, and the window judges it as the same text pasted.
+    void plainFilesGoInAsTheirTextPasted()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(bool, isLevel);
+        const QString path = write("plain.txt", bytes.toStdString());
+        auto *opener = m_window->findChild<FileOpener *>();
+        QSignalSpy levels(opener, &FileOpener::levelOpened);
+        QSignalSpy solutions(opener, &FileOpener::solutionOpened);
+        const char *other = isLevel ? "txtSolution" : "txtGivenMap";
+        pasteInto(control<QPlainTextEdit>(*m_window, other),
+                  isLevel ? "RRdlldRR" : crlfLines(levelE));
+
+        m_window->openFile(path);
+        const QSignalSpy &given = isLevel ? levels : solutions;
+        QCOMPARE(given.size(), 1);
+        QCOMPARE(given.front().front().toString(), QString::fromLatin1(bytes));
+        QCOMPARE((isLevel ? solutions : levels).size(), 0);
+        clickAnalyse(*m_window);
+        const QStringList opened = shownFields(*m_window);
+
+        pasteInto(control<QPlainTextEdit>(*m_window, isLevel ? "txtGivenMap" : "txtSolution"),
+                  bytes.toStdString());
+        clickAnalyse(*m_window);
+        QCOMPARE(opened, shownFields(*m_window));
+    }
+
+    void collectionFeaturesGoThroughTheChooser_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QStringList>("listed");
+        QTest::addColumn<QString>("level");
+        QTest::addColumn<QString>("solution");
+        const QString kept = QStringLiteral("uu");
+        QTest::newRow("titled level") << QByteArray("Small one\n\n#####\n#@$.#\n#####\n")
+                                      << QStringList{"1 Small one"} << "#####|#@$.#|#####" << kept;
+        QTest::newRow("other spellings and counts")
+            << QByteArray("5#\n#p$-.-#\n5#\n") << QStringList{"1 (no title)"}
+            << "#####|#@$ . #|#####" << kept;
+        QTest::newRow("counts in a solution")
+            << QByteArray("2(lr)\nR\n") << QStringList{"1 (no title)"} << QString() << "lrlrR";
+        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFRRdl\n")
+                                         << QStringList{"1 (no title)"} << QString() << "RRdl";
+    }
+
+    // What the chooser gives is what the areas then hold and the analysis judges.
+    void collectionFeaturesGoThroughTheChooser()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QStringList, listed);
+        QFETCH(QString, level);
+        QFETCH(QString, solution);
+        const QString path = write("file.sok", bytes.toStdString());
+        pasteInto(control<QPlainTextEdit>(*m_window, "txtGivenMap"), "#@#");
+        pasteInto(control<QPlainTextEdit>(*m_window, "txtSolution"), "uu");
+        QStringList seen;
+        m_modals->expect([&seen](QWidget *dialog) {
+            seen = listedPuzzles(dialog);
+            auto *buttons = dialog->findChild<QDialogButtonBox *>();
+            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
+        });
+        m_window->openFile(path);
+
+        QCOMPARE(seen, listed);
+        const auto lines = [](const std::string &text) {
+            return QString::fromStdString(text).split(QRegularExpression("[\r\n]+"),
+                                                      Qt::SkipEmptyParts);
+        };
+        QCOMPARE(lines(m_window->GetText(Field::txtGivenMap)),
+                 level.isEmpty() ? QStringList{"#@#"} : level.split('|'));
+        QCOMPARE(m_window->GetText(Field::txtSolution), solution.toStdString());
+    }
+
+    void chooserFiltersAndFindsByTitle()
+    {
+        const QString path = write("set.sok", "One\n\n#####\n#@$.#\n#####\n\n"
+                                              "Two\n\n#####\n#@$.#\n#####\n\n"
+                                              "Twelve\n\n#####\n#@$.#\n#####\n\n"
+                                              "Hex\n\n#####\n#@$.#\n#####\nGame: Hexoban\n");
+        QStringList seen;
+        m_modals->expect([&seen](QWidget *dialog) {
+            auto *filter = dialog->findChild<QLineEdit *>(QStringLiteral("txtFilter"));
+            auto *puzzles = dialog->findChild<QTreeWidget *>(QStringLiteral("lstPuzzles"));
+            QCOMPARE(dialog->focusWidget(), filter);
+            seen << listedPuzzles(dialog).join(", ") + " / " + currentPuzzle(dialog);
+            for (const char *typed : {"tw", "3", "x", ""}) {
+                filter->setText(QString::fromUtf8(typed));
+                seen << listedPuzzles(dialog).join(", ") + " / " + currentPuzzle(dialog);
+            }
+            // Type-ahead goes by the title, not by the number in the first column.
+            puzzles->setFocus();
+            QTest::keyClicks(puzzles, "tw");
+            seen << currentPuzzle(dialog);
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClicks(puzzles, "t");
+            seen << currentPuzzle(dialog);
+            QTest::qWait(QApplication::keyboardInputInterval() + 50);
+            QTest::keyClicks(puzzles, "h");
+            seen << currentPuzzle(dialog);
+            QTest::mouseClick(
+                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open),
+                Qt::LeftButton);
+        });
+        m_window->openFile(path);
+        QCOMPARE(seen, QStringList({"1 One, 2 Two, 3 Twelve, 4 Hex (Hexoban) (off) / One",
+                                    "2 Two, 3 Twelve / Two", "3 Twelve / Twelve",
+                                    "4 Hex (Hexoban) (off) / ",
+                                    "1 One, 2 Two, 3 Twelve, 4 Hex (Hexoban) (off) / One", "Two",
+                                    "Twelve", "Twelve"}));
+        QCOMPARE(m_window->GetText(Field::txtSolution), std::string());
+    }
+
+    // The message box opens over the window, wherever the window stands.
+    void refusalOpensCentredOnTheWindow()
+    {
+        const QString path = write("empty.txt", "\r\n\r\n");
+        m_window->move(2, 10);
+        QTRY_COMPARE(m_window->pos(), QPoint(2, 10));
+        QString message;
+        QPoint centre;
+        m_modals->expect([&message, &centre](QWidget *dialog) {
+            auto *box = qobject_cast<QMessageBox *>(dialog);
+            QVERIFY(box);
+            message = box->text();
+            centre = box->frameGeometry().center();
+            // Placed by the program, so that a window manager keeps it there.
+            QVERIFY(box->testAttribute(Qt::WA_Moved));
+            box->accept();
+        });
+        m_window->openFile(path);
+        QCOMPARE(message, "cannot open '" + path + "': it holds no level and no solution");
+        QVERIFY2((centre - m_window->frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("box at %1,%2, window at %3,%4")
+                                .arg(centre.x())
+                                .arg(centre.y())
+                                .arg(m_window->frameGeometry().center().x())
+                                .arg(m_window->frameGeometry().center().y())));
+    }
 
     void collectionFillsBothAreasAsAPasteWould()
     {
@@ -95,7 +289,7 @@ private slots:
         QCOMPARE(shownText(*m_window, Field::lblValidSolution), QStringLiteral("YES"));
 
         QStringList seenSections;
-        chooseWhenAsked(m_window.get(), 0, 1, seenSections);
+        chooseWhenAsked(*m_modals, 0, 1, seenSections);
         m_window->openFile(path);
 
         QCOMPARE(seenSections, QStringList({"Reverse (off)", "Solution 8/4"}));
@@ -114,7 +308,7 @@ private slots:
         const QString path = write("set.sok", collectionText);
         pasteInto(control<QPlainTextEdit>(*m_window, "txtSolution"), "uu");
         QStringList seenSections;
-        chooseWhenAsked(m_window.get(), 1, -1, seenSections);
+        chooseWhenAsked(*m_modals, 1, -1, seenSections);
         m_window->openFile(path);
         QCOMPARE(seenSections, QStringList());
         QCOMPARE(shownText(*m_window, Field::txtGivenMap),
@@ -123,18 +317,18 @@ private slots:
     }
 
     // A level file replaces the level and keeps the solution; a solution file the reverse.
+    // Wherever a file is dropped, it goes to the area its content calls for.
     void droppedFilesFillTheirArea()
     {
-        const QString level = write("level.xsb", "Title\n\n5#\r\n#@$.#\r\n5#\r\n");
-        const QString solution = write("moves.lurd", "\xEF\xBB\xBF"
-                                                     "2(lr)\nR\n");
+        const QString level = write("level.xsb", "#####\r\n#@$.#\r\n#####\r\n");
+        const QString solution = write("moves.lurd", "lrlr\nR\n");
         drop(level, control<QPlainTextEdit>(*m_window, "txtSolution")->viewport());
         QTRY_COMPARE(shownText(*m_window, Field::txtGivenMap),
-                     QStringLiteral("#####\r\n#@$.#\r\n#####"));
+                     QStringLiteral("#####\r\n#@$.#\r\n#####\r\n"));
         drop(solution, m_window.get());
-        QTRY_COMPARE(shownText(*m_window, Field::txtSolution), QStringLiteral("lrlrR"));
+        QTRY_COMPARE(shownText(*m_window, Field::txtSolution), QStringLiteral("lrlr\nR\n"));
         QCOMPARE(shownText(*m_window, Field::txtGivenMap),
-                 QStringLiteral("#####\r\n#@$.#\r\n#####"));
+                 QStringLiteral("#####\r\n#@$.#\r\n#####\r\n"));
     }
 
 private:
@@ -160,6 +354,7 @@ private:
 
     QTemporaryDir m_folder;
     std::unique_ptr<PushtallyWindow> m_window;
+    std::unique_ptr<ModalAnswerer> m_modals;
 };
 
 QTEST_MAIN(FileOpeningTest)

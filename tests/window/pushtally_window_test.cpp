@@ -7,6 +7,7 @@
 
 #include <QElapsedTimer>
 #include <QFontInfo>
+#include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
@@ -65,26 +66,27 @@ struct SeenQuestion
     bool survivedClose = false;
 };
 
-void answerNextQuestion(QWidget *window, bool yes, SeenQuestion &seen)
+void answerNextQuestion(ModalAnswerer &modals, bool yes, SeenQuestion &seen)
 {
-    whenReady(
-        window, [] { return QApplication::activeModalWidget() != nullptr; },
-        [yes, &seen] {
-            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-            if (!box)
-                return;
-            seen.message = box->text();
-            seen.title = box->windowTitle();
-            seen.hasIcon = box->icon() != QMessageBox::NoIcon;
-            seen.yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
-            seen.buttons = static_cast<int>(box->buttons().size());
-            QTest::keyClick(box, Qt::Key_Escape);
-            seen.survivedEscape = box->isVisible();
-            box->close();
-            seen.survivedClose = box->isVisible();
-            QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No),
-                              Qt::LeftButton);
-        });
+    modals.expect([yes, &seen](QWidget *modal) {
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        QVERIFY(box);
+        seen.message = box->text();
+        seen.title = box->windowTitle();
+        seen.hasIcon = box->icon() != QMessageBox::NoIcon;
+        seen.yesIsDefault = box->defaultButton() == box->button(QMessageBox::Yes);
+        seen.buttons = static_cast<int>(box->buttons().size());
+        QTest::keyClick(box, Qt::Key_Escape);
+        seen.survivedEscape = box->isVisible();
+        box->close();
+        seen.survivedClose = box->isVisible();
+        QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+    });
+}
+
+QPoint centreOf(const QWidget *widget)
+{
+    return widget->frameGeometry().center();
 }
 
 // Records the text of a label each time it is painted.
@@ -123,10 +125,15 @@ private slots:
     void slowDownTakesThreeCharacters();
     void doubleClickSwitchesTheRuleOnce();
     void countsShowEveryDigit();
-    void largerCountsShrinkToFit();
+    void largerCountsStayReadable();
+    void validSaysWhereAHiddenFailureIs_data();
+    void validSaysWhereAHiddenFailureIs();
+    void openIsOfferedInTheInputAreas();
     void splitStaysInSightAndScrollingIsKept();
     void returnAndEnterPressTheFocusedButton();
     void questionHasATitleAndTwoButtonsOnly();
+    void questionOpensCentredOnTheWindow();
+    void unexpectedQuestionIsAnsweredNo();
     void textsComeBackExactly_data();
     void textsComeBackExactly();
     void pastedLineBreaksAreJudgedAsGiven();
@@ -149,6 +156,7 @@ private:
 
     std::unique_ptr<PushtallyWindow> m_window;
     std::unique_ptr<HeadlessAnalysis> m_headless;
+    std::unique_ptr<ModalAnswerer> m_modals;
 };
 
 void PushtallyWindowTest::init()
@@ -157,12 +165,18 @@ void PushtallyWindowTest::init()
     m_window->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_window.get()));
     m_headless = std::make_unique<HeadlessAnalysis>();
+    m_modals = std::make_unique<ModalAnswerer>();
 }
 
 void PushtallyWindowTest::cleanup()
 {
+    const QStringList unexpected = m_modals->unexpected();
+    const bool answeredAll = !m_modals->isWaiting();
+    m_modals.reset();
     m_window.reset();
     m_headless.reset();
+    QVERIFY2(unexpected.isEmpty(), qPrintable("unexpected: " + unexpected.join(" | ")));
+    QVERIFY2(answeredAll, "an expected question was never asked");
 }
 
 void PushtallyWindowTest::analyse(const std::string &level, const QString &solution,
@@ -307,16 +321,103 @@ void PushtallyWindowTest::countsShowEveryDigit()
     }
 }
 
-// A count beyond 32,767, such as the unused moves of a solution of millions of letters, is drawn
-// smaller rather than cut.
-void PushtallyWindowTest::largerCountsShrinkToFit()
+// A count beyond 32,767, such as the unused moves of a solution of millions of letters, keeps its
+// last digits in the label's own font, and the whole figure shows where the mouse rests on it.
+void PushtallyWindowTest::largerCountsStayReadable()
 {
     m_window->SetCount(F::lblUnusedMoves, 2147483647);
     m_window->PumpEvents();
-    const auto *value = control<CountLabel>(*m_window, "lblUnusedMoves");
-    const QFont fitted = value->fittedFont();
-    QVERIFY(fitted.pointSizeF() < value->font().pointSizeF());
-    QVERIFY(QFontMetrics(fitted).horizontalAdvance(value->text()) <= value->contentsRect().width());
+    auto *value = control<CountLabel>(*m_window, "lblUnusedMoves");
+    QCOMPARE(value->text(), QStringLiteral("2147483647"));
+    QCOMPARE(value->fittedFont(), value->font());
+    QVERIFY2(value->shownText().startsWith(QChar(0x2026)) && value->shownText().endsWith("647"),
+             qPrintable(value->shownText()));
+    QCOMPARE(value->fullToolTip(), QStringLiteral("2147483647"));
+    QCOMPARE(
+        m_window->childAt(value->parentWidget()->mapTo(m_window.get(), value->geometry().center())),
+        value);
+
+    // Back within its place, the count leaves the mouse to its caption again.
+    m_window->SetCount(F::lblUnusedMoves, 6);
+    QTRY_COMPARE((m_window->PumpEvents(), value->text()), QStringLiteral("6"));
+    QCOMPARE(value->fullToolTip(), QString());
+    QVERIFY(value->testAttribute(Qt::WA_TransparentForMouseEvents));
+}
+
+void PushtallyWindowTest::validSaysWhereAHiddenFailureIs_data()
+{
+    QTest::addColumn<QString>("solution");
+    QTest::addColumn<QString>("valid");
+    QTest::addColumn<QString>("toolTip");
+    QTest::newRow("not a move") << "RRdx"
+                                << "NO"
+                                << "Failed at letter 4 (x): not a move\n"
+                                   "Only u, d, l and r are moves, in either case.";
+    // The replay ends at the limit whatever the letter there.
+    QTest::newRow("position limit") << QStringLiteral("du").repeated(16384) << "NO"
+                                    << "Failed at letter 32767 (d): position limit\n"
+                                       "The replay takes at most 32,766 letters.";
+    // The board shows these.
+    QTest::newRow("wall") << "RRuu"
+                          << "NO" << QString();
+    QTest::newRow("not solved") << "RR"
+                                << "NO" << QString();
+    QTest::newRow("solved") << "RRdlldRR"
+                            << "YES" << QString();
+}
+
+// Only the tooltip of "Valid" tells a failure that nothing else on the window shows.
+void PushtallyWindowTest::validSaysWhereAHiddenFailureIs()
+{
+    QFETCH(QString, solution);
+    QFETCH(QString, valid);
+    QFETCH(QString, toolTip);
+    pasteInto(control<QWidget>(*m_window, "txtGivenMap"), lfLines(levelE));
+    pasteInto(control<QWidget>(*m_window, "txtSolution"), solution.toStdString());
+    clickAnalyse(*m_window);
+    auto *value = control<CountLabel>(*m_window, "lblValidSolution");
+    QCOMPARE(value->text(), valid);
+    QCOMPARE(value->fullToolTip(), toolTip);
+    QCOMPARE(value->toolTip(), QString());
+    const QPoint at = value->parentWidget()->mapTo(m_window.get(), value->geometry().center());
+    QCOMPARE(m_window->childAt(at) == value, !toolTip.isEmpty());
+
+    // An edit blanks the verdict, and the tooltip with it.
+    QTest::keyClick(control<QWidget>(*m_window, "txtSolution"), Qt::Key_End);
+    QTest::keyClick(control<QWidget>(*m_window, "txtSolution"), Qt::Key_R);
+    QCOMPARE(value->fullToolTip(), QString());
+}
+
+// The layout has no menu bar: "Open..." shows, with its shortcut, in the menus of the two areas
+// it fills, and the shortcut works from anywhere in the window.
+void PushtallyWindowTest::openIsOfferedInTheInputAreas()
+{
+    for (const char *name : {"txtGivenMap", "txtSolution"}) {
+        auto *area = control<QPlainTextEdit>(*m_window, name);
+        QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                                area->viewport()->mapToGlobal(QPoint(5, 5)));
+        QApplication::sendEvent(area->viewport(), &event);
+        QTRY_VERIFY(QApplication::activePopupWidget());
+        QWidget *menu = QApplication::activePopupWidget();
+        QStringList entries;
+        for (const QAction *action : menu->actions()) {
+            if (!action->isSeparator())
+                entries << (action->text().contains('\t')
+                                ? action->text().remove('&').replace('\t', ' ')
+                                : action->text() + " " + action->shortcut().toString());
+        }
+        QVERIFY2(entries.contains("Open... Ctrl+O"), qPrintable(entries.join(", ")));
+        QVERIFY2(entries.contains("Paste Ctrl+V"), qPrintable(entries.join(", ")));
+        menu->close();
+    }
+
+    bool asked = false;
+    m_modals->expect([&asked](QWidget *dialog) {
+        asked = true;
+        qobject_cast<QDialog *>(dialog)->reject();
+    });
+    QTest::keyClick(control<QWidget>(*m_window, "txtSlowDown"), Qt::Key_O, Qt::ControlModifier);
+    QVERIFY(asked);
 }
 
 // A paced replay of a long solution keeps the boundary between the letters done and those still
@@ -394,6 +495,7 @@ void PushtallyWindowTest::questionHasATitleAndTwoButtonsOnly()
     QCOMPARE(box.buttons().size(), 2);
 
     // Minimized anyway, with its window or alone, it comes back.
+    m_modals->leaveAlone(&box);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
     m_window->showMinimized();
@@ -401,6 +503,41 @@ void PushtallyWindowTest::questionHasATitleAndTwoButtonsOnly()
     QTRY_VERIFY(!box.isMinimized() && box.isVisible());
     QVERIFY(!m_window->isMinimized());
     box.hide();
+}
+
+// The window stands away from the screen's corner; the question opens over its middle, at a
+// place the program gives, which a window manager keeps.
+void PushtallyWindowTest::questionOpensCentredOnTheWindow()
+{
+    m_window->move(2, 10);
+    QTRY_COMPARE(m_window->pos(), QPoint(2, 10));
+    QPoint questionCentre;
+    m_modals->expect([&questionCentre](QWidget *box) {
+        questionCentre = centreOf(box);
+        QVERIFY(box->testAttribute(Qt::WA_Moved));
+        QTest::mouseClick(qobject_cast<QMessageBox *>(box)->button(QMessageBox::No),
+                          Qt::LeftButton);
+    });
+    QCOMPARE(m_window->AskYesNo("Replace D by d and continue with corrected move?",
+                                "Error: wrong move..."),
+             answerNo);
+    QVERIFY2((questionCentre - centreOf(m_window.get())).manhattanLength() <= 2,
+             qPrintable(QStringLiteral("question at %1,%2, window at %3,%4")
+                            .arg(questionCentre.x())
+                            .arg(questionCentre.y())
+                            .arg(centreOf(m_window.get()).x())
+                            .arg(centreOf(m_window.get()).y())));
+}
+
+// A question the test did not expect, such as one asked twice, is answered No and noted, so
+// that the test fails at its end instead of waiting for a click.
+void PushtallyWindowTest::unexpectedQuestionIsAnsweredNo()
+{
+    QCOMPARE(m_window->AskYesNo("Replace D by d and continue with corrected move?",
+                                "Error: wrong move..."),
+             answerNo);
+    QCOMPARE(m_modals->takeUnexpected(),
+             QStringList{"Replace D by d and continue with corrected move?"});
 }
 
 void PushtallyWindowTest::textsComeBackExactly_data()
@@ -487,7 +624,7 @@ void PushtallyWindowTest::correctionQuestionIsAnswered()
     QFETCH(bool, yes);
     QFETCH(QString, solutionAfter);
     SeenQuestion seen;
-    answerNextQuestion(m_window.get(), yes, seen);
+    answerNextQuestion(*m_modals, yes, seen);
     m_headless->view.scriptAnswers({yes});
     analyse(lfLines(levelE), QStringLiteral("rRdlldRR"), QStringLiteral("0"));
 

@@ -4,16 +4,23 @@
 #include "long_text_area.h"
 #include "pushtally_window.h"
 
+#include <QApplication>
 #include <QClipboard>
-#include <QGuiApplication>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QStringList>
 #include <QTest>
+#include <QTimer>
 
+#include <deque>
+#include <functional>
 #include <string>
+#include <utility>
 
 // Acts on the real window as a user does, through the events that the keyboard and the mouse
 // send, and compares what it shows with a run of the logic without a window.
@@ -64,3 +71,60 @@ inline QStringList fieldsDiffering(PushtallyWindow &window, const HeadlessAnalys
     }
     return differing;
 }
+
+// Answers the modal dialogs that a test expects, in order, and every other one with No or Cancel,
+// noting it: a question asked once more than the test expected then fails the test rather than
+// leaving it waiting for a click. An answer that fails before it closes its dialog is noted,
+// and the dialog closed, alike. Modal dialogs run their own event loop, inside which the
+// answerer looks for them every millisecond.
+class ModalAnswerer : public QObject
+{
+public:
+    ModalAnswerer()
+    {
+        m_poll.setInterval(1);
+        QObject::connect(&m_poll, &QTimer::timeout, this, [this] { look(); });
+        m_poll.start();
+    }
+
+    // The next modal dialog goes to `answer`, which must close it.
+    void expect(std::function<void(QWidget *)> answer) { m_expected.push_back(std::move(answer)); }
+    // A dialog that the test shows and closes itself.
+    void leaveAlone(QWidget *dialog) { m_leftAlone = dialog; }
+    bool isWaiting() const { return !m_expected.empty(); }
+    // The texts of the dialogs that no one expected or that their answer left open.
+    const QStringList &unexpected() const { return m_unexpected; }
+    QStringList takeUnexpected() { return std::exchange(m_unexpected, {}); }
+
+private:
+    void look()
+    {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (!modal || modal == m_leftAlone)
+            return;
+        const QPointer<QWidget> isAlive(modal);
+        auto *box = qobject_cast<QMessageBox *>(modal);
+        const QString text = box ? box->text() : modal->windowTitle();
+        if (!m_expected.empty()) {
+            const auto answer = std::move(m_expected.front());
+            m_expected.pop_front();
+            answer(modal);
+            if (!isAlive || !modal->isVisible())
+                return;
+            m_unexpected << QStringLiteral("left open: ") + text;
+        } else {
+            m_unexpected << text;
+        }
+        if (box && box->button(QMessageBox::No))
+            QTest::mouseClick(box->button(QMessageBox::No), Qt::LeftButton);
+        else if (auto *dialog = qobject_cast<QDialog *>(modal))
+            dialog->reject();
+        else
+            modal->close();
+    }
+
+    QTimer m_poll;
+    std::deque<std::function<void(QWidget *)>> m_expected;
+    QStringList m_unexpected;
+    QPointer<QWidget> m_leftAlone;
+};

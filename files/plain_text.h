@@ -1,0 +1,18 @@
+#pragma once
+
+#include <string_view>
+
+// Whether a file can go into a text area exactly as it stands, as a paste of it would, or must
+// be read as a collection first.
+enum class PlainText {
+    None,     // a collection's features: titles, notes, counts, other spellings, several kinds
+    Level,    // board symbols and spaces in lines
+    Solution, // move letters in lines
+};
+
+// A plain level holds the squares that the level reader knows ("#", ".", "$", "@", "*", "+" and
+// the space) and line breaks; a plain solution holds "lurdLURD" and line breaks. Line breaks
+// are CR and LF in any number and order, empty lines included. A text with neither a board
+// symbol nor a move letter (empty, blank) is not plain, and neither is one with a byte order
+// mark, a tab or any other character.
+PlainText plainText(std::string_view bytes);

@@ -1,0 +1,45 @@
+#include "plain_text.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+TEST(PlainText, DecidesFromEveryCharacter)
+{
+    const struct
+    {
+        std::string text;
+        PlainText kind;
+    } cases[] = {
+        {"#####\r\n#@$.#\r\n#####\r\n", PlainText::Level},
+        // Empty lines, a leading one included, are the reader's business, not a collection's.
+        {"\r\n#####\r\n\r\n#+*.#\r\n\r\n#####", PlainText::Level},
+        {"\n\r\r\n#  #", PlainText::Level},
+        {"RRdl\r\nldRR\n", PlainText::Solution},
+        {"\rudlrUDLR\r", PlainText::Solution},
+        {"", PlainText::None},
+        {"\r\n\r\n", PlainText::None},
+        {"   \n  ", PlainText::None},
+        // A title, a note, counts and the spellings of other programs belong to collections.
+        {"Level 1\n#####\n#@$.#\n#####\n", PlainText::None},
+        {"; 1\n#####\n#@$.#\n#####\n", PlainText::None},
+        {"5#\n#@$.#\n5#\n", PlainText::None},
+        {"#####\n#p$.#\n#####\n", PlainText::None},
+        {"#-@$.#\n", PlainText::None},
+        {"#\t@$.#\n", PlainText::None},
+        {"\xEF\xBB\xBF#@$.#\n", PlainText::None},
+        {"#@$.#\xC3\xA4\n", PlainText::None},
+        {"3l\n", PlainText::None},
+        {"RR dl\n", PlainText::None},
+        {"RR\tdl\n", PlainText::None},
+        {"[RRdl]\n", PlainText::None},
+        // Moves under a board: a collection, however plain each part is.
+        {"#####\n#@$.#\n#####\nR\n", PlainText::None},
+        {"R\n#####\n", PlainText::None},
+        {std::string("#@$.#\0", 6), PlainText::None},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.text);
+        EXPECT_EQ(plainText(c.text), c.kind);
+    }
+}
