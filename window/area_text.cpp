@@ -1,5 +1,8 @@
 #include "area_text.h"
 
+#include <QByteArrayView>
+#include <QStringDecoder>
+
 #include <algorithm>
 #include <utility>
 
@@ -141,4 +144,10 @@ qsizetype documentPosition(const QList<TextPiece> &pieces, qsizetype textPositio
         pieceStart += piece.length + 1;
     }
     return pieceStart - 1;
+}
+
+QString userText(std::string_view utf8)
+{
+    QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
+    return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
 }

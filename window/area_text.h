@@ -4,6 +4,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <string_view>
+
 // A text area's text as the blocks of its document, and back.
 //
 // The editor lays out a whole block to show any part of it, at a cost in proportion to its
@@ -52,3 +54,7 @@ QString joinBlocks(QStringView raw, const QList<LineBreak> &breaks);
 // The position in the document of a position in the text that was cut into `pieces`, counted
 // from the start of the first piece; a position inside a CR LF stands for the end of its line.
 qsizetype documentPosition(const QList<TextPiece> &pieces, qsizetype textPosition);
+
+// A user's text, held as UTF-8, character for character. QString::fromUtf8 drops a byte order
+// mark at the start; here it is the text's first character, as the analysis counts it.
+QString userText(std::string_view utf8);

@@ -1,5 +1,6 @@
 #include "file_opener.h"
 
+#include "area_text.h"
 #include "collection_chooser.h"
 #include "collection_reader.h"
 #include "file_error.h"
@@ -81,10 +82,10 @@ void FileOpener::open(const QString &path)
     // every line break and empty line kept, nothing decoded.
     switch (plainText(bytes)) {
     case PlainText::Level:
-        emit levelOpened(QString::fromStdString(validUtf8(std::move(bytes))));
+        emit levelOpened(userText(validUtf8(std::move(bytes))));
         return;
     case PlainText::Solution:
-        emit solutionOpened(QString::fromStdString(validUtf8(std::move(bytes))));
+        emit solutionOpened(userText(validUtf8(std::move(bytes))));
         return;
     case PlainText::None:
         break;

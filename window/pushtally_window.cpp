@@ -1,5 +1,6 @@
 #include "pushtally_window.h"
 
+#include "area_text.h"
 #include "control_table.h"
 #include "count_label.h"
 #include "file_opener.h"
@@ -351,7 +352,7 @@ void PushtallyWindow::showField(Field field)
         return;
     onScreen = text;
     QWidget *widget = m_widgets[indexOf(field)];
-    const QString shown = QString::fromStdString(text);
+    const QString shown = userText(text);
     if (auto *area = qobject_cast<LongTextArea *>(widget)) {
         area->showText(shown, positionInSight(field));
     } else if (auto *box = qobject_cast<QLineEdit *>(widget)) {

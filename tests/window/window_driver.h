@@ -1,5 +1,6 @@
 #pragma once
 
+#include "area_text.h"
 #include "headless_analysis.h"
 #include "long_text_area.h"
 #include "pushtally_window.h"
@@ -34,7 +35,7 @@ Control *control(const QWidget &window, const char *name)
 // Replaces the whole text of an area or box by a paste from the clipboard.
 inline void pasteInto(QWidget *area, const std::string &text)
 {
-    QGuiApplication::clipboard()->setText(QString::fromStdString(text));
+    QGuiApplication::clipboard()->setText(userText(text));
     QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
 }
