@@ -4,7 +4,7 @@
 # renders the man pages with groff's warnings on, and runs the unpacked programs: the checker's
 # --version and one shared pair (skipped when ../shared is missing), the window's --help and
 # --version without a display, and the window for a moment under Qt's offscreen platform; then
-# runs lintian on the package when it is installed.
+# runs lintian on the package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -92,12 +92,8 @@ QT_QPA_PLATFORM=offscreen timeout 3 "$root/usr/bin/pushtally" || status=$?
 ((status == 124)) || fail "the unpacked pushtally ended with status $status within 3 seconds"
 echo "the unpacked pushtally ran 3 seconds under the offscreen platform"
 # lintian judges the package as Debian's archive would; it prints nothing for a clean one.
-if command -v lintian >/dev/null; then
-    # Its complaint about running as root goes to standard error, which is left alone.
-    findings=$(lintian "$deb") || fail "lintian: $findings"
-    [[ -z $findings ]] || fail "lintian: $findings"
-    echo "lintian found nothing"
-else
-    echo "SKIPPED: lintian is not installed"
-fi
+# Its complaint about running as root goes to standard error, which is left alone.
+findings=$(lintian "$deb") || fail "lintian: $findings"
+[[ -z $findings ]] || fail "lintian: $findings"
+echo "lintian found nothing"
 echo "Package checks passed: $deb"

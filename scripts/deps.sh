@@ -6,7 +6,8 @@ set -euo pipefail
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libutfcpp-dev
               libcli11-dev nlohmann-json3-dev fonts-liberation)
 # Building the .deb (dpkg-shlibdeps is in dpkg-dev) and checking what it holds.
-package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils man-db groff-base file)
+package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils man-db groff-base file
+                  lintian)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
                clang-14 libclang-rt-14-dev clang-format xvfb xauth)
 
