@@ -6,6 +6,7 @@
 #include "unicode_text.h"
 
 #include <algorithm>
+#include <array>
 #include <cstddef>
 #include <iterator>
 #include <limits>
@@ -29,6 +30,26 @@ bool isDigit(char c)
 {
     return c >= '0' && c <= '9';
 }
+
+// What a character means in a moves line or a board row beyond the letter or symbol it may be,
+// as bits.
+constexpr unsigned spaceMark = 1;
+constexpr unsigned reverseMark = 2;
+constexpr unsigned severalSokobansMark = 4;
+constexpr unsigned countMark = 8;
+
+constexpr std::array<unsigned char, 256> characterMarksTable()
+{
+    std::array<unsigned char, 256> marks{};
+    marks[' '] = marks['\t'] = spaceMark;
+    marks['['] = marks[']'] = reverseMark;
+    marks['{'] = marks['}'] = severalSokobansMark;
+    for (char c : std::string_view("0123456789()"))
+        marks[static_cast<unsigned char>(c)] = countMark;
+    return marks;
+}
+
+constexpr std::array<unsigned char, 256> characterMarks = characterMarksTable();
 
 char canonicalSymbol(char c)
 {
@@ -64,9 +85,11 @@ class JoinedText
 public:
     void append(std::string_view part, int line)
     {
-        m_starts.emplace_back(m_text.size(), line);
+        startLine(line);
         m_text += part;
     }
+    // What follows in text() is of this line.
+    void startLine(int line) { m_starts.emplace_back(m_text.size(), line); }
     const std::string &text() const { return m_text; }
     std::string &text() { return m_text; }
     int lineAt(std::size_t offset) const
@@ -139,7 +162,7 @@ private:
     std::string xsbName(std::size_t begin, std::size_t end) const;
     void readBoard(Puzzle &puzzle);
     void readMoves(MovesSection &section);
-    RleResult expandWithin(std::string_view text);
+    RleResult expandWithin(std::string text, bool holdsCounts);
     void finish();
 
     std::string_view textAt(std::size_t index) const { return m_lines[index].text; }
@@ -446,10 +469,20 @@ std::string CollectionParser::xsbName(std::size_t begin, std::size_t end) const
     return plain.empty() ? id : plain;
 }
 
-// Expands a text within what is left of the file's allowance.
-RleResult CollectionParser::expandWithin(std::string_view text)
+// Expands a text within what is left of the file's allowance; a text without counts stands as
+// it is, which spares a copy of letters that run to millions.
+RleResult CollectionParser::expandWithin(std::string text, bool holdsCounts)
 {
-    RleResult expanded = expandRle(text);
+    RleResult expanded;
+    if (holdsCounts) {
+        expanded = expandRle(text);
+    } else if (text.size() > maximumExpansion) {
+        expanded.error
+            = "an expansion longer than " + std::to_string(maximumExpansion) + " characters";
+        expanded.errorAt = maximumExpansion;
+    } else {
+        expanded.text = std::move(text);
+    }
     if (expanded.isExpanded() && expanded.text.size() > maximumFileExpansion - m_expandedSoFar) {
         expanded.text.clear();
         expanded.error = "the file's counts expand to more than "
@@ -472,16 +505,23 @@ void CollectionParser::readBoard(Puzzle &puzzle)
     for (std::size_t i = m_blockStart; i < m_blockEnd;) {
         piece = {};
         int depth = 0;
+        bool counts = false;
         std::size_t next = i;
         do {
             const std::string_view text = textAt(next);
             piece.append(text, m_lines[next].number);
+            unsigned seen = 0;
             for (char c : text)
-                depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+                seen |= characterMarks[static_cast<unsigned char>(c)];
+            if ((seen & countMark) != 0) {
+                counts = true;
+                for (char c : text)
+                    depth += c == '(' ? 1 : c == ')' ? -1 : 0;
+            }
             ++next;
-        } while (next < m_blockEnd && (depth > 0 || isDigit(piece.text().back())));
+        } while (next < m_blockEnd && counts && (depth > 0 || isDigit(piece.text().back())));
 
-        RleResult expanded = expandWithin(piece.text());
+        RleResult expanded = expandWithin(std::move(piece.text()), counts);
         if (!expanded.isExpanded()) {
             if (puzzle.problem.empty())
                 puzzle.problem = atLine(piece.lineAt(expanded.errorAt), expanded.error);
@@ -537,37 +577,44 @@ void CollectionParser::readBoard(Puzzle &puzzle)
 void CollectionParser::readMoves(MovesSection &section)
 {
     section.line = m_lines[m_blockStart].number;
-    const auto holdsAnyOf = [&](std::string_view marks) {
-        for (std::size_t i = m_blockStart; i < m_blockEnd; ++i) {
-            if (textAt(i).find_first_of(marks) != std::string_view::npos)
-                return true;
-        }
-        return false;
-    };
-    if (holdsAnyOf("[]{}")) {
-        if (holdsAnyOf("[]")) {
-            section.kind = MovesKind::Reverse;
-            section.problem = atLine(section.line, "a reverse-mode game");
-        } else {
-            section.kind = MovesKind::MultiPusher;
-            section.problem = atLine(section.line, "a game with several sokobans");
-        }
-        return;
-    }
-    JoinedText letters;
     std::size_t written = 0;
     for (std::size_t i = m_blockStart; i < m_blockEnd; ++i)
         written += textAt(i).size();
+    JoinedText letters;
     letters.text().reserve(written);
-    std::string lineLetters;
+    // One pass over letters that run to millions: a letter costs a look into the table, and a
+    // run of them is copied at once.
+    unsigned seen = 0;
     for (std::size_t i = m_blockStart; i < m_blockEnd; ++i) {
+        letters.startLine(m_lines[i].number);
         const std::string_view text = textAt(i);
-        lineLetters.clear();
-        std::copy_if(text.begin(), text.end(), std::back_inserter(lineLetters),
-                     [](char c) { return c != ' ' && c != '\t'; });
-        letters.append(lineLetters, m_lines[i].number);
+        std::size_t runStart = 0;
+        for (std::size_t k = 0; k < text.size(); ++k) {
+            const unsigned mark = characterMarks[static_cast<unsigned char>(text[k])];
+            if (mark == 0)
+                continue;
+            seen |= mark;
+            if (mark == spaceMark) {
+                letters.text().append(text, runStart, k - runStart);
+                runStart = k + 1;
+            }
+        }
+        letters.text().append(text, runStart, text.size() - runStart);
     }
-    RleResult expanded = expandWithin(letters.text());
+    const bool reverseMode = (seen & reverseMark) != 0;
+    const bool severalSokobans = (seen & severalSokobansMark) != 0;
+    const bool counts = (seen & countMark) != 0;
+    if (reverseMode) {
+        section.kind = MovesKind::Reverse;
+        section.problem = atLine(section.line, "a reverse-mode game");
+        return;
+    }
+    if (severalSokobans) {
+        section.kind = MovesKind::MultiPusher;
+        section.problem = atLine(section.line, "a game with several sokobans");
+        return;
+    }
+    RleResult expanded = expandWithin(std::move(letters.text()), counts);
     if (!expanded.isExpanded()) {
         section.kind = MovesKind::Unreadable;
         section.problem = atLine(letters.lineAt(expanded.errorAt), expanded.error);

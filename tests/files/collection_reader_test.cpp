@@ -227,6 +227,13 @@ TEST(CollectionReader, WhatCannotBeReadSaysWhere)
     EXPECT_EQ(readCollection(manyCounts).puzzles.at(0).problem,
               "line 3: the file's counts expand to more than 33554432 characters");
 
+    // Letters without counts are bounded too: the line where they pass the bound is named.
+    std::string manyLetters = "Solution\n";
+    for (int i = 0; i < 3; ++i)
+        manyLetters += std::string(std::size_t{1} << 23, 'r') + "\n";
+    EXPECT_EQ(readCollection(manyLetters).puzzles.at(0).sections.at(0).problem,
+              "line 4: an expansion longer than 16777216 characters");
+
     const Collection movesFirst = readCollection("rr\n\n#####\n#@$.#\n#####\n");
     ASSERT_EQ(movesFirst.puzzles.size(), 2u);
     EXPECT_FALSE(movesFirst.puzzles[0].hasBoard());
