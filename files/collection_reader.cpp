@@ -149,6 +149,7 @@ private:
     };
 
     void onBlank(std::size_t index);
+    void onComment();
     void onXsbComment(std::size_t index);
     void onBoardRow(std::size_t index, bool holdsWall);
     void onMovesLine(std::size_t index);
@@ -158,6 +159,7 @@ private:
     void endBlock();
     GapReading settleGap(Block next);
     std::string titleLine(std::size_t at) const;
+    std::string readXsbNames(Block next);
     void applyNote(std::string_view text);
     std::string xsbName(std::size_t begin, std::size_t end) const;
     void readBoard(Puzzle &puzzle);
@@ -184,8 +186,9 @@ private:
     Block m_previous = Block::None;
 
     // ";" names, by puzzle, and the evidence for the side they stand on: a name right against
-    // one board and parted from the other by a blank line is strong; a name at the file's start
-    // or end, with blank lines around it, is weak.
+    // one board and parted from the other by a blank line is strong; a name before the first
+    // board or after the last, parted from it by a blank line, is weak; a name against both
+    // boards, or against neither between two, tells nothing.
     std::vector<std::string> m_nameBefore;
     std::vector<std::string> m_nameAfter;
     int m_strongBefore = 0;
@@ -214,8 +217,7 @@ Collection CollectionParser::read()
             onBlank(i);
             break;
         case LineKind::Comment:
-            // Never shown and never a title: as if the line were not there, but it ends a block.
-            endBlock();
+            onComment();
             break;
         case LineKind::XsbComment:
             onXsbComment(i);
@@ -241,6 +243,12 @@ void CollectionParser::onBlank(std::size_t index)
 {
     endBlock();
     m_gap.push_back({index, LineKind::Blank});
+}
+
+// Never shown and never a title: as if the line were not there, but it ends a block.
+void CollectionParser::onComment()
+{
+    endBlock();
 }
 
 void CollectionParser::onXsbComment(std::size_t index)
@@ -348,26 +356,30 @@ CollectionParser::GapReading CollectionParser::settleGap(Block next)
 {
     GapReading reading;
     std::size_t titleAt = none;
-    std::size_t lastLine = none;
     for (std::size_t k = m_gap.size(); k-- > 0;) {
         if (m_gap[k].kind != LineKind::Blank) {
-            lastLine = k;
+            titleAt = k;
             break;
         }
     }
-    if (next != Block::None && lastLine != none) {
-        reading.title = titleLine(lastLine);
-        if (!reading.title.empty())
-            titleAt = lastLine;
-    }
-
+    if (next != Block::None && titleAt != none)
+        reading.title = titleLine(titleAt);
+    if (reading.title.empty())
+        titleAt = none;
     for (std::size_t k = 0; k < m_gap.size(); ++k) {
         if (k != titleAt && m_gap[k].kind == LineKind::Text && !m_gap[k].inCommentBlock)
             applyNote(textAt(m_gap[k].index));
     }
+    reading.nameBefore = readXsbNames(next);
+    m_gap.clear();
+    return reading;
+}
 
-    // The ";" lines that follow the board above without a line of text between, and the last
-    // ";" lines before the board below: often the same lines, whose side the blank lines tell.
+// The ";" lines that follow the board above with nothing but blank lines between name it, and
+// the last ";" lines before the board below name that one: often the same lines, whose side the
+// blank lines tell. Returns the name for the board below.
+std::string CollectionParser::readXsbNames(Block next)
+{
     std::size_t afterBegin = none;
     std::size_t afterEnd = none;
     if (m_previous == Block::Board) {
@@ -396,13 +408,12 @@ CollectionParser::GapReading CollectionParser::settleGap(Block next)
                 --beforeBegin;
         }
     }
-    const auto blankIn = [this](std::size_t begin, std::size_t end) {
-        return std::any_of(m_gap.begin() + static_cast<std::ptrdiff_t>(begin),
-                           m_gap.begin() + static_cast<std::ptrdiff_t>(end),
-                           [](const GapLine &g) { return g.kind == LineKind::Blank; });
-    };
+
     const bool againstAbove = afterBegin == 0;
-    const bool againstBelow = beforeEnd != none && !blankIn(beforeEnd, m_gap.size());
+    const bool againstBelow
+        = beforeEnd != none
+          && std::none_of(m_gap.begin() + static_cast<std::ptrdiff_t>(beforeEnd), m_gap.end(),
+                          [](const GapLine &g) { return g.kind == LineKind::Blank; });
     if (afterBegin != none && afterBegin == beforeBegin) {
         m_strongAfter += againstAbove && !againstBelow ? 1 : 0;
         m_strongBefore += againstBelow && !againstAbove ? 1 : 0;
@@ -412,16 +423,15 @@ CollectionParser::GapReading CollectionParser::settleGap(Block next)
         if (beforeBegin != none)
             ++(againstBelow ? m_strongBefore : m_weakBefore);
     }
+
     if (afterBegin != none)
         m_nameAfter.back() = xsbName(afterBegin, afterEnd);
-    if (beforeBegin != none) {
-        reading.nameBefore = xsbName(beforeBegin, beforeEnd);
-        if (m_previous == Block::None)
-            m_headerName = reading.nameBefore;
-    }
-
-    m_gap.clear();
-    return reading;
+    if (beforeBegin == none)
+        return {};
+    std::string name = xsbName(beforeBegin, beforeEnd);
+    if (m_previous == Block::None)
+        m_headerName = name;
+    return name;
 }
 
 // Notes of the block before the gap: of the file before any block, of the puzzle after a board;
