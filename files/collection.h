@@ -51,5 +51,7 @@ struct Collection
 {
     FileKind kind = FileKind::Empty;
     std::vector<Puzzle> puzzles;
-    std::string title; // the file's "Collection:" or "Title:", if any
+    // The file's own name: its "Collection:" or "Title:" note, its "TITLE|...|" header, or the
+    // ";" lines above its first board when ";" names follow the boards; empty if none.
+    std::string title;
 };

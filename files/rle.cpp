@@ -23,10 +23,11 @@ public:
         RleResult result;
         result.text = sequence();
         if (m_error.empty() && m_at < m_text.size())
-            fail("a ')' without its '('");
+            fail("a ')' without its '('", m_at);
         if (!m_error.empty())
             result.text.clear();
         result.error = m_error;
+        result.errorAt = m_errorAt;
         return result;
     }
 
@@ -47,34 +48,38 @@ private:
                 const std::size_t length = end - m_at;
                 if (length > maximumExpansion - out.size())
                     return fail("an expansion longer than " + std::to_string(maximumExpansion)
-                                + " characters");
+                                    + " characters",
+                                m_at);
                 out.append(m_text.substr(m_at, length));
                 m_at += length;
                 continue;
             }
+            const std::size_t unitAt = m_at;
             std::size_t count = 1;
             if (isDigit(c)) {
                 count = 0;
                 while (m_at < m_text.size() && isDigit(m_text[m_at])) {
                     count = count * 10 + static_cast<std::size_t>(m_text[m_at] - '0');
                     if (count > maximumExpansion)
-                        return fail("a count larger than " + std::to_string(maximumExpansion));
+                        return fail("a count larger than " + std::to_string(maximumExpansion),
+                                    unitAt);
                     ++m_at;
                 }
                 if (m_at == m_text.size() || m_text[m_at] == ')')
-                    return fail("a count with nothing to repeat");
+                    return fail("a count with nothing to repeat", unitAt);
             }
             std::string unit;
             if (m_text[m_at] == '(') {
-                ++m_at;
+                const std::size_t openAt = m_at++;
                 if (++m_depth > maximumNesting)
-                    return fail("groups nested deeper than " + std::to_string(maximumNesting));
+                    return fail("groups nested deeper than " + std::to_string(maximumNesting),
+                                openAt);
                 unit = sequence();
                 --m_depth;
                 if (!m_error.empty())
                     return {};
                 if (m_at == m_text.size())
-                    return fail("a '(' without its ')'");
+                    return fail("a '(' without its ')'", openAt);
                 ++m_at; // the ')'
             } else {
                 unit.assign(1, m_text[m_at]);
@@ -82,7 +87,8 @@ private:
             }
             if (unit.size() * count > maximumExpansion - out.size())
                 return fail("an expansion longer than " + std::to_string(maximumExpansion)
-                            + " characters");
+                                + " characters",
+                            unitAt);
             if (unit.size() == 1) {
                 out.append(count, unit.front());
             } else {
@@ -93,10 +99,12 @@ private:
         return out;
     }
 
-    std::string fail(std::string message)
+    std::string fail(std::string message, std::size_t at)
     {
-        if (m_error.empty())
+        if (m_error.empty()) {
             m_error = std::move(message);
+            m_errorAt = at;
+        }
         return {};
     }
 
@@ -104,6 +112,7 @@ private:
     std::size_t m_at = 0;
     int m_depth = 0;
     std::string m_error;
+    std::size_t m_errorAt = 0;
 };
 
 } // namespace

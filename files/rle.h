@@ -10,7 +10,8 @@
 struct RleResult
 {
     std::string text;
-    std::string error; // empty when the text could be expanded; then text is the expansion
+    std::string error;       // empty when the text could be expanded; then text is the expansion
+    std::size_t errorAt = 0; // where in the text the fault starts: its count, '(' or ')'
     bool isExpanded() const { return error.empty(); }
 };
 

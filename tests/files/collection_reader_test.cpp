@@ -109,6 +109,7 @@ TEST(CollectionReader, TitleRules)
         const char *name;
         const char *text;
         std::vector<std::string> titles;
+        const char *collection = ""; // the file's own name
     } cases[] = {
         {"a note line right before a board is no title",
          "Set notes\nmore notes\n#\n\nLevel 2\n#\n",
@@ -122,18 +123,45 @@ TEST(CollectionReader, TitleRules)
         {"a Title key names a puzzle without a title line", "#\nTitle: Keyed\n", {"Keyed"}},
         {"a Title key as the title line gives its value", "x\n\nTitle: Line\n#\n", {"Line"}},
         {"other keys are never titles", "x\n\nAuthor: Someone\n#\n", {""}},
-        {"Title keys of the file name no puzzle", "Title: Set\nx\n#\n", {""}},
+        {"Title keys of the file name no puzzle", "Title: Set\nx\n#\n", {""}, "Set"},
         {"XSB names before boards", "; 1\n#\n\n; 2\n\n#\n", {"1", "2"}},
         {"XSB names after boards", "#\n; 1\n\n#\n;2\n", {"1", "2"}},
         {"a title line wins over an XSB name", "; 1\n\nNamed\n#\n", {"Named"}},
         {"lines of a comment block are never titles", "Comment:\nx\nComment-End:\n\n#\n", {""}},
+        {"XSB names after boards, with a file header before the first board",
+         "; Microban\n; regular sets.\n\n####\n#@$.#\n####\n; 1\n\n####\n#.$@#\n####\n; 2\n",
+         {"1", "2"},
+         "Microban"},
+        {"XSB comments repeated after every board: the first names it",
+         "#\n; 1\n; Copyright: Someone\n\n#\n; 2\n; Copyright: Someone\n",
+         {"1", "2"}},
+        {"a title key among several XSB comments before a board",
+         ";title: Short L\n;optimal: 12\n#\n",
+         {"Short L"}},
+        {"a credit line between an XSB name and its board is a note",
+         ";17 Parallel World\nCopyright A. Someone & B. Other\n#\n",
+         {"17 Parallel World"}},
+        {"a header of key|value pairs names the collection, not the first board",
+         "TITLE|Microban|AUTHOR|Someone|\n;1\n#\n\n;2\n#\n",
+         {"1", "2"},
+         "Microban"},
+        {"a lone Title key after a board is its note, not the next board's title",
+         ";1\n#####\n#@$.#\n#####\nTitle: small2\n\n;2\n#####\n#.$@#\n#####\n",
+         {"small2", "2"}},
+        {"a Title key right under a board names it", "#\nTitle: A\n\n#\n", {"A", ""}},
+        {"a Title key with blank lines around it names the board below",
+         "#\n\nTitle: B\n\n#\n",
+         {"", "B"}},
+        {"ID lines name the boards below them", "ID: 1\n#\n\nID: 2\n\n#\n", {"1", "2"}},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.name);
+        const Collection collection = readCollection(c.text);
         std::vector<std::string> titles;
-        for (const Puzzle &puzzle : readCollection(c.text).puzzles)
+        for (const Puzzle &puzzle : collection.puzzles)
             titles.push_back(puzzle.title);
         EXPECT_EQ(titles, c.titles);
+        EXPECT_EQ(collection.title, c.collection);
     }
 }
 
@@ -199,11 +227,93 @@ TEST(CollectionReader, WhatCannotBeReadSaysWhere)
     EXPECT_EQ(readCollection(manyCounts).puzzles.at(0).problem,
               "line 3: the file's counts expand to more than 33554432 characters");
 
+    // Letters without counts are bounded too: the line where they pass the bound is named.
+    std::string manyLetters = "Solution\n";
+    for (int i = 0; i < 3; ++i)
+        manyLetters += std::string(std::size_t{1} << 23, 'r') + "\n";
+    EXPECT_EQ(readCollection(manyLetters).puzzles.at(0).sections.at(0).problem,
+              "line 4: an expansion longer than 16777216 characters");
+
     const Collection movesFirst = readCollection("rr\n\n#####\n#@$.#\n#####\n");
     ASSERT_EQ(movesFirst.puzzles.size(), 2u);
     EXPECT_FALSE(movesFirst.puzzles[0].hasBoard());
     EXPECT_EQ(movesFirst.puzzles[0].problem, "line 1: moves before any board");
     EXPECT_EQ(movesFirst.puzzles[0].sections.size(), 1u);
+}
+
+// Tools wrap run-length text at a fixed width, whatever the counts: a count or a group left open
+// at the end of a line goes on at the start of the next.
+TEST(CollectionReader, CountsWrappedOverLineEnds)
+{
+    const struct
+    {
+        const char *name;
+        const char *moves;
+        const char *expanded;
+    } sections[] = {
+        {"a count at a line end", "2R3\nd2\nl\n", "RRdddll"},
+        {"a count before a space at a line end", "R3 \n r\n", "Rrrr"},
+        {"a group over a line end", "2(R\nl)\n", "RlRl"},
+    };
+    for (const auto &c : sections) {
+        SCOPED_TRACE(c.name);
+        const Collection collection
+            = readCollection(std::string("#####\n#@$.#\n#####\n\n") + c.moves);
+        ASSERT_EQ(collection.puzzles.size(), 1u);
+        const MovesSection &section = collection.puzzles[0].sections.at(0);
+        EXPECT_EQ(section.problem, "");
+        EXPECT_EQ(section.moves, c.expanded);
+    }
+
+    const struct
+    {
+        const char *name;
+        const char *text;
+    } boards[] = {
+        {"a count at a line end", "5#|#pb.#|5\n#\n"},
+        {"a bar at a line end ends one row", "5#|#pb.#|\n5#\n"},
+        {"a group over a line end", "5#|#pb.#|2(2\n#)#\n"},
+    };
+    for (const auto &c : boards) {
+        SCOPED_TRACE(c.name);
+        const Collection collection = readCollection(c.text);
+        ASSERT_EQ(collection.puzzles.size(), 1u);
+        const Puzzle &puzzle = collection.puzzles[0];
+        EXPECT_EQ(puzzle.problem, "");
+        EXPECT_EQ(puzzle.board, crlf({"#####", "#@$.#", "#####"}));
+        EXPECT_EQ(puzzle.rows, 3);
+        EXPECT_EQ(puzzle.line, 1);
+    }
+
+    // A fault in a section that runs over lines names the line it is on.
+    const Collection broken = readCollection("#####\n#@$.#\n#####\n\nrr\n2(R\nl\n");
+    EXPECT_EQ(broken.puzzles.at(0).sections.at(0).problem, "line 6: a '(' without its ')'");
+}
+
+// The chooser shows a board's size: its rows and its width in characters.
+TEST(CollectionReader, BoardWidth)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+        int width;
+        std::string board;
+    } cases[] = {
+        {"spaces after a row of a collection are not part of its board",
+         "#####\n#@$.#   \n#####      \n\n#\n", 5, crlf({"#####", "#@$.#", "#####"})},
+        {"a level file keeps its rows as written", "#####\n#@$.#\n#####   \n", 8,
+         crlf({"#####", "#@$.#", "#####   "})},
+        {"an invalid byte is one character", "#####\n#@$.\xFF#\n######\n", 6,
+         crlf({"#####", "#@$.\xEF\xBF\xBD#", "######"})},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        const Collection collection = readCollection(c.text);
+        const Puzzle &puzzle = collection.puzzles.at(0);
+        EXPECT_EQ(puzzle.width, c.width);
+        EXPECT_EQ(puzzle.board, c.board);
+    }
 }
 
 TEST(CollectionReader, GameOfTheFileOrOfAPuzzle)
