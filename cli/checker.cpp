@@ -8,6 +8,7 @@
 #include "headless_analysis.h"
 #include "input_file.h"
 #include "json_report.h"
+#include "plain_text.h"
 #include "text_report.h"
 #include "unicode_text.h"
 
@@ -97,12 +98,15 @@ int runChecker(int argc, const char *const *argv, std::istream &in, std::ostream
         return checkNotRun;
     }
 
-    // Two operands are always a level and its solution. One operand is a level alone unless it
-    // holds moves or several boards; then, like three or more operands or --collection, every
-    // operand is a collection file.
+    // Two operands are always a level and its solution. One operand is a level alone, as the
+    // window opens it, when it holds nothing but a level may (its empty lines too) or when it
+    // holds neither moves nor several boards. Three or more operands, or --collection, are
+    // collection files.
     if (!options.collection && texts.size() == 2)
         return checkLevelAndSolution(std::move(texts.front()), std::move(texts.back()), options,
                                      out);
+    if (!options.collection && texts.size() == 1 && plainText(texts.front()) == PlainText::Level)
+        return checkLevelAndSolution(std::move(texts.front()), std::string(), options, out);
     std::vector<CollectionFile> files = readCollections(texts, options);
     if (!options.collection && texts.size() == 1) {
         const Collection &only = files.front().collection;

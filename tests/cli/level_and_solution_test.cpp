@@ -14,6 +14,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -23,21 +24,25 @@ struct CheckedPair
     std::string report;
 };
 
-CheckedPair checkFiles(const std::string &level, const std::string &solution)
+// Runs the checker with --json on files holding the texts, in their order.
+CheckedPair checkFiles(const std::vector<std::string> &texts)
 {
     const std::filesystem::path folder
         = std::filesystem::path(testing::TempDir()) / "pushtally-level-and-solution";
     std::filesystem::create_directories(folder);
-    const std::string levelPath = (folder / "level.xsb").string();
-    const std::string solutionPath = (folder / "solution.lurd").string();
-    std::ofstream(levelPath, std::ios::binary) << level;
-    std::ofstream(solutionPath, std::ios::binary) << solution;
+    std::vector<std::string> arguments{"pushtally-check", "--json"};
+    for (std::size_t i = 0; i < texts.size(); ++i) {
+        arguments.push_back((folder / ("operand" + std::to_string(i))).string());
+        std::ofstream(arguments.back(), std::ios::binary) << texts[i];
+    }
+    std::vector<const char *> argv;
+    for (const std::string &argument : arguments)
+        argv.push_back(argument.c_str());
 
-    const char *argv[] = {"pushtally-check", "--json", levelPath.c_str(), solutionPath.c_str()};
     std::istringstream noInput;
     std::ostringstream out, err;
     CheckedPair checked;
-    checked.status = runChecker(4, argv, noInput, out, err);
+    checked.status = runChecker(static_cast<int>(argv.size()), argv.data(), noInput, out, err);
     checked.report = out.str();
     EXPECT_EQ(err.str(), "");
     return checked;
@@ -77,7 +82,7 @@ TEST(LevelAndSolution, FilesAreJudgedAsThePastedTexts)
     };
     for (const Case &pair : cases) {
         SCOPED_TRACE(pair.name);
-        const CheckedPair checked = checkFiles(pair.level, pair.solution);
+        const CheckedPair checked = checkFiles({pair.level, pair.solution});
         EXPECT_EQ(checked.report, pastedReport(pair.level, pair.solution));
         const nlohmann::json report = nlohmann::json::parse(checked.report, nullptr, false);
         if (!report.is_object()) {
@@ -88,6 +93,28 @@ TEST(LevelAndSolution, FilesAreJudgedAsThePastedTexts)
         const bool valid = report["level"]["valid"] == true && report["solution"]["valid"] == true;
         EXPECT_EQ(checked.status, valid ? 0 : 1);
     }
+}
+
+// One file is a level with the empty solution, as the window opens it, unless it holds moves or
+// several boards that a level could not hold.
+TEST(LevelAndSolution, OneFileIsALevelAloneUnlessItHoldsACollection)
+{
+    const std::string level = crlfLines(levelE);
+    const std::string levels[] = {
+        level,
+        "\r\n" + level,
+        "#######\r\n\r\n#@$ . #\r\n\r\n#     #\r\n\r\n# $ . #\r\n\r\n#######",
+        "Title: E\r\n" + level,
+    };
+    for (const std::string &text : levels) {
+        SCOPED_TRACE(text);
+        EXPECT_EQ(checkFiles({text}).report, pastedReport(text, ""));
+    }
+
+    const CheckedPair collection = checkFiles({"E\n\n" + level + "\nSolution\nRRdlldRR\n"});
+    EXPECT_NE(collection.report.find("\"entry_title\":\"Solution\""), std::string::npos)
+        << collection.report;
+    EXPECT_EQ(collection.status, 0);
 }
 
 } // namespace
