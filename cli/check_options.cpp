@@ -46,8 +46,9 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
     app.add_option("FILES", options.files,
                    "LEVEL_FILE [SOLUTION_FILE]: the level as XSB text and the solution in LURD "
                    "letters (omitted: the empty solution), each judged exactly as it stands; or "
-                   "collection files: one file with moves sections or several boards, three or "
-                   "more files, or any files with --collection. - reads standard input")
+                   "collection files: one file with moves sections or several boards (but one "
+                   "of nothing but board symbols, a level), three or more files, or any files "
+                   "with --collection. - reads standard input")
         ->required();
 
     try {
