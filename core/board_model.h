@@ -69,17 +69,20 @@ inline std::size_t checkedIndex(int index)
 class Grid
 {
 public:
-    std::int16_t &operator()(int row, int col)
-    {
-        return m_squares[checkedIndex(row)][checkedIndex(col)];
-    }
-    std::int16_t operator()(int row, int col) const
-    {
-        return m_squares[checkedIndex(row)][checkedIndex(col)];
-    }
+    std::int16_t &operator()(int row, int col) { return m_squares[indexOf(row, col)]; }
+    std::int16_t operator()(int row, int col) const { return m_squares[indexOf(row, col)]; }
+
+    // The square at row * boardSize + col, unchecked: for a replay that walks the grid by
+    // offsets and has checked its squares once, before it starts.
+    std::int16_t &at(int index) { return m_squares[static_cast<std::size_t>(index)]; }
 
 private:
-    std::array<std::array<std::int16_t, boardSize>, boardSize> m_squares{};
+    static std::size_t indexOf(int row, int col)
+    {
+        return checkedIndex(row) * boardSize + checkedIndex(col);
+    }
+
+    std::array<std::int16_t, boardSize * boardSize> m_squares{};
 };
 
 // One text line per row, counted in characters; addressed as MapLines(row).

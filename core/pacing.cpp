@@ -89,6 +89,11 @@ void Pushtally::cmdSlowDown_Click()
 
 void Pushtally::StepDelay()
 {
-    // Only a paced run waits, so only a paced run pays for measuring the machine, and once.
-    countDelay(DelayCounter, SlowDown, SlowDown > 0 ? spinsPerIteration() : 0);
+    // Without a factor the counter is set to 1 and the loop ends at once, as at every step of an
+    // unpaced replay; only a paced run pays for measuring the machine, and once.
+    if (SlowDown <= 0) {
+        DelayCounter = 1;
+        return;
+    }
+    countDelay(DelayCounter, SlowDown, spinsPerIteration());
 }

@@ -1,17 +1,15 @@
 #pragma once
 
+#include "analysis_view.h"
 #include "board_model.h"
 #include "one_char.h"
 #include "shown_texts.h"
-#include "unicode_text.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class AnalysisView;
-enum class Field;
 
 // The checker's whole logic and state: the board model, the replay, the pacing, the useful
 // level and the flags of an analysis run. It reads and writes the screen only through the
@@ -19,7 +17,16 @@ enum class Field;
 //
 // The members keep the names and widths under which users and testers know them: counts,
 // coordinates and codes are 16-bit, the grids are 51 by 51 and used from index 1.
-class Pushtally
+//
+// One class, one file per group of members:
+//   start_up.cpp       Form_Load, the LuRd switch
+//   analysis_run.cpp   btnAnalyse_Click, the blanking of results, requestStop, showCount
+//   level_reader.cpp   InitiateFieldValues, ReadGivenMap
+//   replay.cpp         SolutionControl and its steps, the fields a replay holds back
+//   board_display.cpp  CopyMapToSolution, ChangeLine, ShowSolution, the board text
+//   pacing.cpp         ReadSlowDownFactor, cmdSlowDown_Click, StepDelay
+//   useful_level.cpp   ShowUsedMap and its bounds
+class Pushtally final : private PendingFields
 {
 public:
     static constexpr int gridSize = boardSize;
@@ -142,6 +149,7 @@ public:
 private:
     // Replay steps.
     enum class StepEnd { Next, Finished };
+    void prepareReplay();
     StepEnd replayPosition();
     StepEnd replayMove();
     StepEnd replayPush();
@@ -152,6 +160,15 @@ private:
     void askCorrection(char32_t corrected);
     void showSplitSolution();
     void showCount(Field label, std::int32_t value);
+    // The fields of the last step replayed, written when a view is about to look.
+    void write() override;
+    // ChangeLine for a square that a step has just changed, with the lines looked up once.
+    void drawSquare(int row, int col, std::int16_t code);
+    // The square at a flat index row * gridSize + col as the replay sees it.
+    std::int16_t &replaySquare(int index)
+    {
+        return m_replaySquares[static_cast<std::size_t>(index + gridSize)];
+    }
 
     // The rows of the level that the grids and line stores hold: Rows, within 0 to 50.
     int storedRows() const;
@@ -165,10 +182,24 @@ private:
     void enclosingUsedBounds();
 
     AnalysisView &m_view;
-    // Byte offset of each character of Solution that a replay can reach: a position is 16-bit,
-    // so a solution of millions of letters is indexed only as far as the replay can go.
-    CharacterStarts m_solutionStarts;
     std::int32_t m_solutionLength = 0; // in characters, all of them, counted as Solution is read
+
+    // The replay walks a flat copy of Board, rows -1 to 51, in which every square without a
+    // character of the level text is a wall: a step reads one square ahead, a push one more, and
+    // neither needs a bound check. Squares are flat indices row * gridSize + col, so a letter is
+    // an offset; a column past either end of a row lands on a square outside the level, a wall.
+    std::array<std::int16_t, (gridSize + 2) * gridSize> m_replaySquares{};
+    int m_mannSquare = 0;
+    int m_nextSquare = 0;
+    int m_stepOffset = 0;
+    // Where drawSquare writes: each row's line and its place in the board text (nullptr when the
+    // text is rebuilt at every showing), and the columns the line has.
+    std::array<char32_t *, gridSize> m_lineAt{};
+    std::array<char *, gridSize> m_boardTextAt{};
+    std::array<std::size_t, gridSize> m_lineLength{};
+    // A step's fields are written at once only when a view may look (PendingFields).
+    bool m_isStepUnwritten = false;
+    std::int16_t m_stepPos = 0; // SolutionPos of the last step replayed
     SplitText m_splitText;
     std::string m_splitSeparator; // CR LF CR LF
     // The board text as last shown. SolutionLines change only through CopyMapToSolution and

@@ -28,33 +28,52 @@ char32_t toLower(char32_t c)
     return (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c;
 }
 
-// The square one step from (row, col) in the direction of an upper-case letter; false for any
-// other letter.
-bool stepFrom(char32_t letter, std::int16_t row, std::int16_t col, std::int16_t &toRow,
-              std::int16_t &toCol)
+// One step in the direction of an upper-case letter.
+struct Step
 {
-    int dRow = 0;
-    int dCol = 0;
+    int rows;
+    int cols;
+    int offset; // in the flat grids
+};
+
+// The step of a letter; false for any letter that is no direction.
+bool stepOf(char32_t letter, Step &step)
+{
+    constexpr int row = Pushtally::gridSize;
     switch (letter) {
     case U'U':
-        dRow = -1;
-        break;
+        step = {-1, 0, -row};
+        return true;
     case U'D':
-        dRow = 1;
-        break;
+        step = {1, 0, row};
+        return true;
     case U'L':
-        dCol = -1;
-        break;
+        step = {0, -1, -1};
+        return true;
     case U'R':
-        dCol = 1;
-        break;
+        step = {0, 1, 1};
+        return true;
     default:
         return false;
     }
-    toRow = narrow16(row + dRow);
-    toCol = narrow16(col + dCol);
-    return true;
 }
+
+// Holds a replay's writes back for as long as it runs, whichever way it ends.
+class HeldWrites
+{
+public:
+    HeldWrites(AnalysisView &view, PendingFields &pending)
+        : m_view(view)
+    {
+        m_view.holdWrites(&pending);
+    }
+    ~HeldWrites() { m_view.holdWrites(nullptr); }
+    HeldWrites(const HeldWrites &) = delete;
+    HeldWrites &operator=(const HeldWrites &) = delete;
+
+private:
+    AnalysisView &m_view;
+};
 
 } // namespace
 
@@ -102,7 +121,6 @@ void Pushtally::SolutionControl()
         appendUtf8(m_splitSeparator, CR.value());
         appendUtf8(m_splitSeparator, LF.value());
     }
-    m_solutionStarts = CharacterStarts(Solution, lastPosition);
     const std::int32_t length = m_solutionLength;
     showCount(Field::lblSolErrors, 0);
     showCount(Field::lblCorrections, 0);
@@ -113,11 +131,39 @@ void Pushtally::SolutionControl()
         showCount(label, 0);
     PushMark = U' ';
 
+    prepareReplay();
+    const HeldWrites held(m_view, *this);
     SolutionPos = StartPos;
     while (SolutionPos <= length) {
         if (replayPosition() == StepEnd::Finished)
             break;
     }
+    write();
+}
+
+void Pushtally::prepareReplay()
+{
+    for (int row = -1; row <= gridSize; ++row) {
+        for (int col = 0; col < gridSize; ++col)
+            replaySquare(row * gridSize + col) = squareAhead(narrow16(row), narrow16(col));
+    }
+    m_mannSquare = MannRow * gridSize + MannCol;
+
+    // The board text is built now, so that it is patched in place from the first step on.
+    if (m_boardTextRows != storedRows())
+        rebuildBoardText();
+    const int lastRow = storedRows();
+    for (int row = 0; row < gridSize; ++row) {
+        const auto r = static_cast<std::size_t>(row);
+        const bool isDrawn = row >= 1 && row <= lastRow;
+        m_lineLength[r] = isDrawn ? SolutionLines(row).size() : 0;
+        m_lineAt[r] = isDrawn ? SolutionLines(row).data() : nullptr;
+        m_boardTextAt[r] = isDrawn && m_boardTextRows >= row
+                               ? m_boardText.value.data() + m_boardLineStarts[r]
+                               : nullptr;
+    }
+    m_isStepUnwritten = false;
+    m_stepPos = 0;
 }
 
 Pushtally::StepEnd Pushtally::replayPosition()
@@ -125,14 +171,25 @@ Pushtally::StepEnd Pushtally::replayPosition()
     if (SolutionPos == lastPosition)
         return errorStep(ReplayStop::PositionLimit);
 
-    MoveChar = characterAt(Solution, m_solutionStarts[static_cast<std::size_t>(SolutionPos - 1)]);
+    // A letter that replays is ASCII and any other character ends the replay, so the characters
+    // before this one are a byte each and a position is its byte's index.
+    const auto index = static_cast<std::size_t>(SolutionPos - 1);
+    const auto byte = static_cast<unsigned char>(Solution[index]);
+    MoveChar = byte < 0x80 ? char32_t{byte} : characterAt(Solution, index);
     MoveLetter = toUpper(MoveChar.value());
-    if (!stepFrom(MoveLetter.value(), MannRow, MannCol, NextRow, NextCol))
+    Step step{};
+    if (stepOf(MoveLetter.value(), step)) {
+        NextRow = narrow16(MannRow + step.rows);
+        NextCol = narrow16(MannCol + step.cols);
+        m_stepOffset = step.offset;
+        m_nextSquare = m_mannSquare + step.offset;
+    } else {
         countUp(MapErrors);
+    }
     if (MapErrors != 0)
         return errorStep(ReplayStop::NotAMove);
 
-    const std::int16_t ahead = squareAhead(NextRow, NextCol);
+    const std::int16_t ahead = replaySquare(m_nextSquare);
     if (Square::isFree(ahead))
         return replayMove();
     if (Square::holdsBox(ahead))
@@ -155,8 +212,12 @@ Pushtally::StepEnd Pushtally::replayPush()
 {
     BoxRow = NextRow;
     BoxCol = NextCol;
-    stepFrom(MoveLetter.value(), BoxRow, BoxCol, BoxNextRow, BoxNextCol);
-    if (!Square::isFree(squareAhead(BoxNextRow, BoxNextCol)))
+    // The box goes the way the sokoban does.
+    BoxNextRow = narrow16(BoxRow + (NextRow - MannRow));
+    BoxNextCol = narrow16(BoxCol + (NextCol - MannCol));
+    const int boxFrom = m_nextSquare;
+    const int boxTo = m_nextSquare + m_stepOffset;
+    if (!Square::isFree(replaySquare(boxTo)))
         return errorStep(ReplayStop::BlockedBox);
     const bool caseFits = (LuRdOption == 1 && isUpperCase(MoveChar.value())) || LuRdOption == 0;
     if (!caseFits) {
@@ -164,15 +225,18 @@ Pushtally::StepEnd Pushtally::replayPush()
         return errorStep(ReplayStop::Case);
     }
 
-    auto &boxFrom = Board(BoxRow, BoxCol);
-    auto &boxTo = Board(BoxNextRow, BoxNextCol);
-    if (boxFrom == Square::boxOnGoal)
+    // Both squares lie in the level, so Board holds what the replay's copy does.
+    if (Board.at(boxFrom) == Square::boxOnGoal)
         --BoxesOnGoal;
-    if (boxTo == Square::goal)
+    if (Board.at(boxTo) == Square::goal)
         ++BoxesOnGoal;
-    boxTo = narrow16(boxTo + Square::box);
-    ChangeLine(BoxNextRow, BoxNextCol);
-    boxFrom = narrow16(boxFrom - Square::box);
+    const auto to = narrow16(Board.at(boxTo) + Square::box);
+    Board.at(boxTo) = to;
+    replaySquare(boxTo) = to;
+    drawSquare(BoxNextRow, BoxNextCol, to);
+    const auto from = narrow16(Board.at(boxFrom) - Square::box);
+    Board.at(boxFrom) = from;
+    replaySquare(boxFrom) = from;
 
     ++Pushes;
     if (PushMark == U' ') {
@@ -188,39 +252,40 @@ Pushtally::StepEnd Pushtally::replayPush()
     }
     LastBoxRow = BoxNextRow;
     LastBoxCol = BoxNextCol;
-    Visited(BoxNextRow, BoxNextCol) = 1;
+    Visited.at(boxTo) = 1;
     return finishStep();
 }
 
 Pushtally::StepEnd Pushtally::finishStep()
 {
-    const std::int32_t length = m_solutionLength;
-    Visited(NextRow, NextCol) = 1;
-    if (SolutionPos == length || BoxesOnGoal == Boxes)
+    const int next = m_nextSquare;
+    const int mann = m_mannSquare;
+    Visited.at(next) = 1;
+    if (SolutionPos == m_solutionLength || BoxesOnGoal == Boxes)
         closePushRun(); // the replay ends here, so does an open run of pushes
 
-    Board(NextRow, NextCol) = narrow16(Board(NextRow, NextCol) + Square::sokoban);
-    ChangeLine(NextRow, NextCol);
-    Board(MannRow, MannCol) = narrow16(Board(MannRow, MannCol) - Square::sokoban);
-    ChangeLine(MannRow, MannCol);
-    ShowSolution();
+    const auto entered = narrow16(Board.at(next) + Square::sokoban);
+    Board.at(next) = entered;
+    replaySquare(next) = entered;
+    drawSquare(NextRow, NextCol, entered);
+    const auto left = narrow16(Board.at(mann) - Square::sokoban);
+    Board.at(mann) = left;
+    replaySquare(mann) = left;
+    drawSquare(MannRow, MannCol, left);
     MannRow = NextRow;
     MannCol = NextCol;
+    m_mannSquare = next;
 
-    showCount(Field::lblUnusedMoves, length - SolutionPos);
-    showCount(Field::lblBoxesOnGoal, BoxesOnGoal);
-    showCount(Field::lblMoves, SolutionPos);
-    showCount(Field::lblPushes, Pushes);
-    showCount(Field::lblInLine, LinearPushes);
-    showCount(Field::lblChanges, BoxChanges);
-    showCount(Field::lblSteps, PushSessions);
-    showSplitSolution();
+    // The board, the counts and the split solution of this step reach the view when it looks.
+    m_stepPos = SolutionPos;
+    m_isStepUnwritten = true;
     m_view.PumpEvents();
 
     if (BoxesOnGoal == Boxes)
         return StepEnd::Finished;
     if (m_stopRequested) {
         // A stop ends the replay as its last letter would: the open run of pushes ends too.
+        write();
         endPushRun();
         return StepEnd::Finished;
     }
@@ -229,10 +294,39 @@ Pushtally::StepEnd Pushtally::finishStep()
     return StepEnd::Next;
 }
 
+void Pushtally::write()
+{
+    if (!m_isStepUnwritten)
+        return;
+    m_isStepUnwritten = false;
+    ShowSolution();
+    showCount(Field::lblUnusedMoves, m_solutionLength - m_stepPos);
+    showCount(Field::lblBoxesOnGoal, BoxesOnGoal);
+    showCount(Field::lblMoves, m_stepPos);
+    showCount(Field::lblPushes, Pushes);
+    showCount(Field::lblInLine, LinearPushes);
+    showCount(Field::lblChanges, BoxChanges);
+    showCount(Field::lblSteps, PushSessions);
+    showSplitSolution();
+}
+
+void Pushtally::drawSquare(int row, int col, std::int16_t code)
+{
+    const auto r = static_cast<std::size_t>(row);
+    const auto column = static_cast<std::size_t>(col - 1);
+    const char32_t symbol = Square::symbolOf(code);
+    if (column >= m_lineLength[r] || code == Square::wall || symbol == 0)
+        return;
+    m_lineAt[r][column] = symbol;
+    if (m_boardTextAt[r])
+        m_boardTextAt[r][column] = static_cast<char>(symbol);
+}
+
 // An error ends the replay unless the user has just accepted a correction of this letter; then
 // the same position is replayed with the corrected letter.
 Pushtally::StepEnd Pushtally::errorStep(ReplayStop reason)
 {
+    write();
     Valid = false;
     endPushRun();
     countUp(SolErrors);
@@ -241,9 +335,9 @@ Pushtally::StepEnd Pushtally::errorStep(ReplayStop reason)
         StopReason = reason;
         StopPos = SolutionPos;
         // At the position limit the letter has not been read yet.
-        StopLetter = reason == ReplayStop::PositionLimit ? characterAt(
-                         Solution, m_solutionStarts[static_cast<std::size_t>(SolutionPos - 1)])
-                                                         : MoveChar.value();
+        StopLetter = reason == ReplayStop::PositionLimit
+                         ? characterAt(Solution, static_cast<std::size_t>(SolutionPos - 1))
+                         : MoveChar.value();
         return StepEnd::Finished;
     }
 
@@ -281,21 +375,18 @@ void Pushtally::askCorrection(char32_t corrected)
     message += " by ";
     appendUtf8(message, corrected);
     message += " and continue with corrected move?";
+    write();
     Answer = m_view.AskYesNo(message, "Error: wrong move...");
     // After No the replay ends here and the area keeps the split text without the correction.
     if (Answer != answerYes)
         m_splitText.freeze();
-    Solution[m_solutionStarts[static_cast<std::size_t>(SolutionPos - 1)]]
-        = static_cast<char>(corrected);
+    Solution[static_cast<std::size_t>(SolutionPos - 1)] = static_cast<char>(corrected);
 }
 
 // The letters done, CR LF CR LF, the letters still to do; the view builds the text when it reads
-// it, so a step costs the same however long the solution.
+// it, so showing it costs the same however long the solution. The letters done are ASCII.
 void Pushtally::showSplitSolution()
 {
-    const auto done = static_cast<std::size_t>(SolutionPos);
-    const std::size_t cut
-        = done < m_solutionStarts.size() ? m_solutionStarts[done] : Solution.size();
-    m_splitText.show(Solution, cut, m_splitSeparator);
+    m_splitText.show(Solution, static_cast<std::size_t>(m_stepPos), m_splitSeparator);
     m_view.SetText(Field::txtSolution, m_splitText);
 }
