@@ -87,13 +87,8 @@ void Pushtally::cmdSlowDown_Click()
     m_view.SetResetVisible(false);
 }
 
-void Pushtally::StepDelay()
+void Pushtally::countPacedDelay()
 {
-    // Without a factor the counter is set to 1 and the loop ends at once, as at every step of an
-    // unpaced replay; only a paced run pays for measuring the machine, and once.
-    if (SlowDown <= 0) {
-        DelayCounter = 1;
-        return;
-    }
+    // Only a paced run pays for measuring the machine, and once.
     countDelay(DelayCounter, SlowDown, spinsPerIteration());
 }

@@ -3,6 +3,7 @@
 #include "analysis_view.h"
 #include "board_model.h"
 #include "one_char.h"
+#include "saturating.h"
 #include "shown_texts.h"
 
 #include <array>
@@ -24,7 +25,7 @@
 //   level_reader.cpp   InitiateFieldValues, ReadGivenMap
 //   replay.cpp         SolutionControl and its steps, the fields a replay holds back
 //   board_display.cpp  CopyMapToSolution, ChangeLine, ShowSolution, the board text
-//   pacing.cpp         ReadSlowDownFactor, cmdSlowDown_Click, StepDelay
+//   pacing.cpp         ReadSlowDownFactor, cmdSlowDown_Click, the paced step delay
 //   useful_level.cpp   ShowUsedMap and its bounds
 class Pushtally final : private PendingFields
 {
@@ -71,7 +72,15 @@ public:
     // The pacing.
     void ReadSlowDownFactor();
     void cmdSlowDown_Click();
-    void StepDelay();
+    void StepDelay()
+    {
+        // Without a factor the counter is set to 1 and the loop ends at once, as after every
+        // step of an unpaced replay.
+        if (SlowDown <= 0)
+            DelayCounter = 1;
+        else
+            countPacedDelay();
+    }
     // Measures once per process how long the step delay's iterations take; the first paced
     // replay does it otherwise.
     static void calibrateStepDelay();
@@ -162,8 +171,20 @@ private:
     void showCount(Field label, std::int32_t value);
     // The fields of the last step replayed, written when a view is about to look.
     void write() override;
-    // ChangeLine for a square that a step has just changed, with the lines looked up once.
-    void drawSquare(int row, int col, std::int16_t code);
+    // ChangeLine for a square that a step has just changed. On a regular board every such square
+    // stands on a character of its line and holds a code that is drawn, so it costs two stores.
+    void drawSquare(int row, int col, std::int16_t code)
+    {
+        if (!m_isBoardRegular) {
+            ChangeLine(narrow16(row), narrow16(col));
+            return;
+        }
+        const auto r = static_cast<std::size_t>(row);
+        const auto column = static_cast<std::size_t>(col - 1);
+        const char symbol = Square::xsbSymbols[static_cast<std::size_t>(code)];
+        m_lineAt[r][column] = static_cast<char32_t>(symbol);
+        m_boardTextAt[r][column] = symbol;
+    }
     // The square at a flat index row * gridSize + col as the replay sees it.
     std::int16_t &replaySquare(int index)
     {
@@ -175,6 +196,8 @@ private:
     // The level's squares: those that a character of the level text stands on.
     bool isLevelSquare(std::int16_t row, std::int16_t col) const;
     std::int16_t squareAhead(std::int16_t row, std::int16_t col) const;
+
+    void countPacedDelay();
 
     // Useful level bounds.
     bool usedSquaresInsideBorder() const;
@@ -192,11 +215,12 @@ private:
     int m_mannSquare = 0;
     int m_nextSquare = 0;
     int m_stepOffset = 0;
-    // Where drawSquare writes: each row's line and its place in the board text (nullptr when the
-    // text is rebuilt at every showing), and the columns the line has.
+    // Where drawSquare writes on a regular board: each row's line and its place in the board
+    // text. A board is regular when its lines are those of the level, all ASCII, every square of
+    // the level holds a code and the sokoban stands on one of them, as after every valid read.
+    bool m_isBoardRegular = false;
     std::array<char32_t *, gridSize> m_lineAt{};
     std::array<char *, gridSize> m_boardTextAt{};
-    std::array<std::size_t, gridSize> m_lineLength{};
     // A step's fields are written at once only when a view may look (PendingFields).
     bool m_isStepUnwritten = false;
     std::int16_t m_stepPos = 0; // SolutionPos of the last step replayed

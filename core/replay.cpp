@@ -5,6 +5,7 @@
 #include "unicode_text.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -28,35 +29,43 @@ char32_t toLower(char32_t c)
     return (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c;
 }
 
-// One step in the direction of an upper-case letter.
-struct Step
+// What a byte of the solution means to the replay: the letter in upper case and, for the four
+// direction letters, the step it makes in rows, columns and flat squares. Bytes from 0x80 on
+// start characters that are none of the letters.
+struct Letter
 {
-    int rows;
-    int cols;
-    int offset; // in the flat grids
+    char upper = 0;
+    bool isDirection = false;
+    std::int8_t rows = 0;
+    std::int8_t cols = 0;
+    std::int16_t offset = 0;
 };
 
-// The step of a letter; false for any letter that is no direction.
-bool stepOf(char32_t letter, Step &step)
+constexpr std::array<Letter, 128> letterTable()
 {
-    constexpr int row = Pushtally::gridSize;
-    switch (letter) {
-    case U'U':
-        step = {-1, 0, -row};
-        return true;
-    case U'D':
-        step = {1, 0, row};
-        return true;
-    case U'L':
-        step = {0, -1, -1};
-        return true;
-    case U'R':
-        step = {0, 1, 1};
-        return true;
-    default:
-        return false;
+    std::array<Letter, 128> table{};
+    for (int byte = 0; byte < 128; ++byte) {
+        const char c = static_cast<char>(byte);
+        table[static_cast<std::size_t>(byte)].upper
+            = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
     }
+    const auto direction = [&](char upper, int rows, int cols) {
+        for (char c : {upper, static_cast<char>(upper + ('a' - 'A'))}) {
+            Letter &letter = table[static_cast<std::size_t>(c)];
+            letter.isDirection = true;
+            letter.rows = static_cast<std::int8_t>(rows);
+            letter.cols = static_cast<std::int8_t>(cols);
+            letter.offset = static_cast<std::int16_t>(rows * Pushtally::gridSize + cols);
+        }
+    };
+    direction('U', -1, 0);
+    direction('D', 1, 0);
+    direction('L', 0, -1);
+    direction('R', 0, 1);
+    return table;
 }
+
+constexpr std::array<Letter, 128> letters = letterTable();
 
 // Holds a replay's writes back for as long as it runs, whichever way it ends.
 class HeldWrites
@@ -143,9 +152,14 @@ void Pushtally::SolutionControl()
 
 void Pushtally::prepareReplay()
 {
+    bool isRegular
+        = isLevelSquare(MannRow, MannCol) && Square::holdsSokoban(Board(MannRow, MannCol));
     for (int row = -1; row <= gridSize; ++row) {
-        for (int col = 0; col < gridSize; ++col)
-            replaySquare(row * gridSize + col) = squareAhead(narrow16(row), narrow16(col));
+        for (int col = 0; col < gridSize; ++col) {
+            const std::int16_t code = squareAhead(narrow16(row), narrow16(col));
+            replaySquare(row * gridSize + col) = code;
+            isRegular = isRegular && code >= 0 && code < Square::codeCount;
+        }
     }
     m_mannSquare = MannRow * gridSize + MannCol;
 
@@ -153,20 +167,20 @@ void Pushtally::prepareReplay()
     if (m_boardTextRows != storedRows())
         rebuildBoardText();
     const int lastRow = storedRows();
-    for (int row = 0; row < gridSize; ++row) {
+    isRegular = isRegular && m_boardTextRows == lastRow;
+    for (int row = 1; row <= lastRow; ++row) {
+        std::u32string &line = SolutionLines(row);
+        isRegular = isRegular && line.size() == MapLines(row).size();
         const auto r = static_cast<std::size_t>(row);
-        const bool isDrawn = row >= 1 && row <= lastRow;
-        m_lineLength[r] = isDrawn ? SolutionLines(row).size() : 0;
-        m_lineAt[r] = isDrawn ? SolutionLines(row).data() : nullptr;
-        m_boardTextAt[r] = isDrawn && m_boardTextRows >= row
-                               ? m_boardText.value.data() + m_boardLineStarts[r]
-                               : nullptr;
+        m_lineAt[r] = line.data();
+        m_boardTextAt[r] = m_boardText.value.data() + m_boardLineStarts[r];
     }
+    m_isBoardRegular = isRegular;
     m_isStepUnwritten = false;
     m_stepPos = 0;
 }
 
-Pushtally::StepEnd Pushtally::replayPosition()
+[[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayPosition()
 {
     if (SolutionPos == lastPosition)
         return errorStep(ReplayStop::PositionLimit);
@@ -175,14 +189,20 @@ Pushtally::StepEnd Pushtally::replayPosition()
     // before this one are a byte each and a position is its byte's index.
     const auto index = static_cast<std::size_t>(SolutionPos - 1);
     const auto byte = static_cast<unsigned char>(Solution[index]);
-    MoveChar = byte < 0x80 ? char32_t{byte} : characterAt(Solution, index);
-    MoveLetter = toUpper(MoveChar.value());
-    Step step{};
-    if (stepOf(MoveLetter.value(), step)) {
-        NextRow = narrow16(MannRow + step.rows);
-        NextCol = narrow16(MannCol + step.cols);
-        m_stepOffset = step.offset;
-        m_nextSquare = m_mannSquare + step.offset;
+    if (byte >= 0x80) {
+        MoveChar = characterAt(Solution, index);
+        MoveLetter = MoveChar.value();
+        countUp(MapErrors);
+        return errorStep(ReplayStop::NotAMove);
+    }
+    const Letter &letter = letters[byte];
+    MoveChar = char32_t{byte};
+    MoveLetter = static_cast<char32_t>(letter.upper);
+    if (letter.isDirection) {
+        NextRow = narrow16(MannRow + letter.rows);
+        NextCol = narrow16(MannCol + letter.cols);
+        m_stepOffset = letter.offset;
+        m_nextSquare = m_mannSquare + letter.offset;
     } else {
         countUp(MapErrors);
     }
@@ -197,7 +217,7 @@ Pushtally::StepEnd Pushtally::replayPosition()
     return errorStep(ReplayStop::Wall);
 }
 
-Pushtally::StepEnd Pushtally::replayMove()
+[[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayMove()
 {
     PushMark = U' ';
     if (LuRdOption == 1 && isUpperCase(MoveChar.value())) {
@@ -208,7 +228,7 @@ Pushtally::StepEnd Pushtally::replayMove()
     return finishStep();
 }
 
-Pushtally::StepEnd Pushtally::replayPush()
+[[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayPush()
 {
     BoxRow = NextRow;
     BoxCol = NextCol;
@@ -256,7 +276,7 @@ Pushtally::StepEnd Pushtally::replayPush()
     return finishStep();
 }
 
-Pushtally::StepEnd Pushtally::finishStep()
+[[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::finishStep()
 {
     const int next = m_nextSquare;
     const int mann = m_mannSquare;
@@ -310,21 +330,9 @@ void Pushtally::write()
     showSplitSolution();
 }
 
-void Pushtally::drawSquare(int row, int col, std::int16_t code)
-{
-    const auto r = static_cast<std::size_t>(row);
-    const auto column = static_cast<std::size_t>(col - 1);
-    const char32_t symbol = Square::symbolOf(code);
-    if (column >= m_lineLength[r] || code == Square::wall || symbol == 0)
-        return;
-    m_lineAt[r][column] = symbol;
-    if (m_boardTextAt[r])
-        m_boardTextAt[r][column] = static_cast<char>(symbol);
-}
-
 // An error ends the replay unless the user has just accepted a correction of this letter; then
 // the same position is replayed with the corrected letter.
-Pushtally::StepEnd Pushtally::errorStep(ReplayStop reason)
+[[gnu::cold, gnu::noinline]] Pushtally::StepEnd Pushtally::errorStep(ReplayStop reason)
 {
     write();
     Valid = false;

@@ -53,6 +53,10 @@ void Pushtally::ShowUsedMap()
             if (Square::holdsSokoban(code))
                 ++Sokobans;
             line.push_back(MapChar.value());
+        }
+        // The counts as they stand after the row's last square: nothing can look at them between
+        // two squares, so they are written once a row.
+        if (UsedLeft <= UsedRight) {
             showCount(Field::lblUsedBoxes, Boxes);
             showCount(Field::lblUsedGoals, Goals);
             showCount(Field::lblUsedMann, Sokobans);
