@@ -172,24 +172,24 @@ private:
     // The fields of the last step replayed, written when a view is about to look.
     void write() override;
     // ChangeLine for a square that a step has just changed. On a regular board every such square
-    // stands on a character of its line and holds a code that is drawn, so it costs two stores.
-    void drawSquare(int row, int col, std::int16_t code)
+    // stands on a character of its line and holds a code that is drawn, so drawing it is one store
+    // into the board text; SolutionLines follow the text when the step's fields are written.
+    void drawSquare(int square, int row, int col, std::int16_t code)
     {
-        if (!m_isBoardRegular) {
+        if (m_isBoardRegular)
+            m_boardText.value[static_cast<std::size_t>(m_boardTextIndex[squareIndex(square)])]
+                = Square::xsbSymbols[static_cast<std::size_t>(code)];
+        else
             ChangeLine(narrow16(row), narrow16(col));
-            return;
-        }
-        const auto r = static_cast<std::size_t>(row);
-        const auto column = static_cast<std::size_t>(col - 1);
-        const char symbol = Square::xsbSymbols[static_cast<std::size_t>(code)];
-        m_lineAt[r][column] = static_cast<char32_t>(symbol);
-        m_boardTextAt[r][column] = symbol;
     }
+    // Has SolutionLines show what the board text shows.
+    void copyBoardTextToLines();
     // The square at a flat index row * gridSize + col as the replay sees it.
-    std::int16_t &replaySquare(int index)
+    static std::size_t squareIndex(int square)
     {
-        return m_replaySquares[static_cast<std::size_t>(index + gridSize)];
+        return static_cast<std::size_t>(square + gridSize);
     }
+    std::int16_t &replaySquare(int square) { return m_replaySquares[squareIndex(square)]; }
 
     // The rows of the level that the grids and line stores hold: Rows, within 0 to 50.
     int storedRows() const;
@@ -215,12 +215,11 @@ private:
     int m_mannSquare = 0;
     int m_nextSquare = 0;
     int m_stepOffset = 0;
-    // Where drawSquare writes on a regular board: each row's line and its place in the board
-    // text. A board is regular when its lines are those of the level, all ASCII, every square of
-    // the level holds a code and the sokoban stands on one of them, as after every valid read.
+    // A board is regular when its lines are those of the level, all ASCII, every square of the
+    // level holds a code and the sokoban stands on one of them, as after every valid read. Then
+    // each square of the level has its place in the board text.
     bool m_isBoardRegular = false;
-    std::array<char32_t *, gridSize> m_lineAt{};
-    std::array<char *, gridSize> m_boardTextAt{};
+    std::array<std::int16_t, (gridSize + 2) * gridSize> m_boardTextIndex{};
     // A step's fields are written at once only when a view may look (PendingFields).
     bool m_isStepUnwritten = false;
     std::int16_t m_stepPos = 0; // SolutionPos of the last step replayed

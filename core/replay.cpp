@@ -34,7 +34,7 @@ char32_t toLower(char32_t c)
 // start characters that are none of the letters.
 struct Letter
 {
-    char upper = 0;
+    char32_t upper = 0;
     bool isDirection = false;
     std::int8_t rows = 0;
     std::int8_t cols = 0;
@@ -47,7 +47,7 @@ constexpr std::array<Letter, 128> letterTable()
     for (int byte = 0; byte < 128; ++byte) {
         const char c = static_cast<char>(byte);
         table[static_cast<std::size_t>(byte)].upper
-            = c >= 'a' && c <= 'z' ? static_cast<char>(c - ('a' - 'A')) : c;
+            = static_cast<char32_t>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
     }
     const auto direction = [&](char upper, int rows, int cols) {
         for (char c : {upper, static_cast<char>(upper + ('a' - 'A'))}) {
@@ -169,11 +169,13 @@ void Pushtally::prepareReplay()
     const int lastRow = storedRows();
     isRegular = isRegular && m_boardTextRows == lastRow;
     for (int row = 1; row <= lastRow; ++row) {
-        std::u32string &line = SolutionLines(row);
-        isRegular = isRegular && line.size() == MapLines(row).size();
-        const auto r = static_cast<std::size_t>(row);
-        m_lineAt[r] = line.data();
-        m_boardTextAt[r] = m_boardText.value.data() + m_boardLineStarts[r];
+        const std::size_t length = SolutionLines(row).size();
+        isRegular = isRegular && length == MapLines(row).size();
+        for (std::size_t col = 1; col <= length && isRegular; ++col) {
+            const std::size_t offset = m_boardLineStarts[static_cast<std::size_t>(row)] + col - 1;
+            m_boardTextIndex[squareIndex(row * gridSize + static_cast<int>(col))]
+                = static_cast<std::int16_t>(offset);
+        }
     }
     m_isBoardRegular = isRegular;
     m_isStepUnwritten = false;
@@ -197,7 +199,7 @@ void Pushtally::prepareReplay()
     }
     const Letter &letter = letters[byte];
     MoveChar = char32_t{byte};
-    MoveLetter = static_cast<char32_t>(letter.upper);
+    MoveLetter = letter.upper;
     if (letter.isDirection) {
         NextRow = narrow16(MannRow + letter.rows);
         NextCol = narrow16(MannCol + letter.cols);
@@ -253,7 +255,7 @@ void Pushtally::prepareReplay()
     const auto to = narrow16(Board.at(boxTo) + Square::box);
     Board.at(boxTo) = to;
     replaySquare(boxTo) = to;
-    drawSquare(BoxNextRow, BoxNextCol, to);
+    drawSquare(boxTo, BoxNextRow, BoxNextCol, to);
     const auto from = narrow16(Board.at(boxFrom) - Square::box);
     Board.at(boxFrom) = from;
     replaySquare(boxFrom) = from;
@@ -287,11 +289,11 @@ void Pushtally::prepareReplay()
     const auto entered = narrow16(Board.at(next) + Square::sokoban);
     Board.at(next) = entered;
     replaySquare(next) = entered;
-    drawSquare(NextRow, NextCol, entered);
+    drawSquare(next, NextRow, NextCol, entered);
     const auto left = narrow16(Board.at(mann) - Square::sokoban);
     Board.at(mann) = left;
     replaySquare(mann) = left;
-    drawSquare(MannRow, MannCol, left);
+    drawSquare(mann, MannRow, MannCol, left);
     MannRow = NextRow;
     MannCol = NextCol;
     m_mannSquare = next;
@@ -319,6 +321,8 @@ void Pushtally::write()
     if (!m_isStepUnwritten)
         return;
     m_isStepUnwritten = false;
+    if (m_isBoardRegular)
+        copyBoardTextToLines();
     ShowSolution();
     showCount(Field::lblUnusedMoves, m_solutionLength - m_stepPos);
     showCount(Field::lblBoxesOnGoal, BoxesOnGoal);
@@ -328,6 +332,17 @@ void Pushtally::write()
     showCount(Field::lblChanges, BoxChanges);
     showCount(Field::lblSteps, PushSessions);
     showSplitSolution();
+}
+
+void Pushtally::copyBoardTextToLines()
+{
+    const int lastRow = storedRows();
+    for (int row = 1; row <= lastRow; ++row) {
+        const char *text
+            = m_boardText.value.data() + m_boardLineStarts[static_cast<std::size_t>(row)];
+        for (char32_t &c : SolutionLines(row))
+            c = static_cast<unsigned char>(*text++);
+    }
 }
 
 // An error ends the replay unless the user has just accepted a correction of this letter; then
