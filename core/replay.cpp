@@ -282,25 +282,30 @@ void Pushtally::prepareReplay()
 {
     const int next = m_nextSquare;
     const int mann = m_mannSquare;
+    const std::int16_t nextRow = NextRow;
+    const std::int16_t nextCol = NextCol;
+    const std::int16_t mannRow = MannRow;
+    const std::int16_t mannCol = MannCol;
+    const std::int16_t position = SolutionPos;
     Visited.at(next) = 1;
-    if (SolutionPos == m_solutionLength || BoxesOnGoal == Boxes)
+    if (position == m_solutionLength || BoxesOnGoal == Boxes)
         closePushRun(); // the replay ends here, so does an open run of pushes
 
     const auto entered = narrow16(Board.at(next) + Square::sokoban);
+    const auto left = narrow16(Board.at(mann) - Square::sokoban);
     Board.at(next) = entered;
     replaySquare(next) = entered;
-    drawSquare(next, NextRow, NextCol, entered);
-    const auto left = narrow16(Board.at(mann) - Square::sokoban);
     Board.at(mann) = left;
     replaySquare(mann) = left;
-    drawSquare(mann, MannRow, MannCol, left);
-    MannRow = NextRow;
-    MannCol = NextCol;
+    MannRow = nextRow;
+    MannCol = nextCol;
     m_mannSquare = next;
-
     // The board, the counts and the split solution of this step reach the view when it looks.
-    m_stepPos = SolutionPos;
+    m_stepPos = position;
     m_isStepUnwritten = true;
+    // Each square is drawn from its own code, so the order of the two does not matter.
+    drawSquare(next, nextRow, nextCol, entered);
+    drawSquare(mann, mannRow, mannCol, left);
     m_view.PumpEvents();
 
     if (BoxesOnGoal == Boxes)
