@@ -98,8 +98,10 @@ public:
     Grid Board;
     Grid Visited;
     Grid UsedBoard;
-    LineStore MapLines;      // [0]: the whole level text; [1..Rows]: its lines
-    LineStore SolutionLines; // [1..Rows]: the animated board's lines
+    LineStore MapLines; // [0]: the whole level text; [1..Rows]: its lines
+    // [1..Rows]: the animated board's lines. A replay of a valid level draws into the board text
+    // and has these follow it whenever it writes a step's fields, before anything can look.
+    LineStore SolutionLines;
     std::int16_t Rows = 0;
     std::int16_t Width = 0;
     std::int16_t Boxes = 0;
@@ -216,8 +218,8 @@ private:
     int m_nextSquare = 0;
     int m_stepOffset = 0;
     // A board is regular when its lines are those of the level, all ASCII, every square of the
-    // level holds a code and the sokoban stands on one of them, as after every valid read. Then
-    // each square of the level has its place in the board text.
+    // level holds a code and the sokoban stands on a square of the level, as after every read of
+    // a valid level. Then each square of the level has its place in the board text.
     bool m_isBoardRegular = false;
     std::array<std::int16_t, (gridSize + 2) * gridSize> m_boardTextIndex{};
     // A step's fields are written at once only when a view may look (PendingFields).
@@ -225,8 +227,9 @@ private:
     std::int16_t m_stepPos = 0; // SolutionPos of the last step replayed
     SplitText m_splitText;
     std::string m_splitSeparator; // CR LF CR LF
-    // The board text as last shown. SolutionLines change only through CopyMapToSolution and
-    // ChangeLine: ChangeLine patches its one character here, so a step does not rebuild the text.
+    // The board text as last shown. SolutionLines change only through CopyMapToSolution, ChangeLine
+    // and a replay's drawing, all of which patch the one character here, so a step does not
+    // rebuild the text.
     void rebuildBoardText();
     PatchedText m_boardText;
     std::vector<std::size_t> m_boardLineStarts; // byte offset of each row's line
