@@ -37,6 +37,9 @@ void Pushtally::ShowUsedMap()
     Rows = 0;
     m_view.SetText(Field::txtUsedMap, std::string_view());
 
+    // Each line is appended to the area's text; nothing can look at the area or change it before
+    // the last line, so the text is kept here and written once, whole.
+    std::string text;
     for (int r = UsedTop; r <= UsedBottom; ++r) {
         ++Rows;
         std::u32string &line = MapLines(Rows);
@@ -62,12 +65,13 @@ void Pushtally::ShowUsedMap()
             showCount(Field::lblUsedMann, Sokobans);
             showCount(Field::lblUsedFields, UsedFields);
         }
-        std::string text = m_view.GetText(Field::txtUsedMap);
-        text += toUtf8(line);
+        for (char32_t c : line)
+            appendUtf8(text, c);
         appendUtf8(text, CR.value());
         appendUtf8(text, LF.value());
-        m_view.SetText(Field::txtUsedMap, std::move(text));
     }
+    if (!text.empty())
+        m_view.SetText(Field::txtUsedMap, text);
 }
 
 bool Pushtally::usedSquaresInsideBorder() const
