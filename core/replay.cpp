@@ -232,11 +232,15 @@ void Pushtally::prepareReplay()
 
 [[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayPush()
 {
-    BoxRow = NextRow;
-    BoxCol = NextCol;
+    const std::int16_t boxRow = NextRow;
+    const std::int16_t boxCol = NextCol;
     // The box goes the way the sokoban does.
-    BoxNextRow = narrow16(BoxRow + (NextRow - MannRow));
-    BoxNextCol = narrow16(BoxCol + (NextCol - MannCol));
+    const auto boxNextRow = narrow16(boxRow + (boxRow - MannRow));
+    const auto boxNextCol = narrow16(boxCol + (boxCol - MannCol));
+    BoxRow = boxRow;
+    BoxCol = boxCol;
+    BoxNextRow = boxNextRow;
+    BoxNextCol = boxNextCol;
     const int boxFrom = m_nextSquare;
     const int boxTo = m_nextSquare + m_stepOffset;
     if (!Square::isFree(replaySquare(boxTo)))
@@ -248,15 +252,16 @@ void Pushtally::prepareReplay()
     }
 
     // Both squares lie in the level, so Board holds what the replay's copy does.
-    if (Board.at(boxFrom) == Square::boxOnGoal)
+    const std::int16_t fromCode = Board.at(boxFrom);
+    const std::int16_t toCode = Board.at(boxTo);
+    if (fromCode == Square::boxOnGoal)
         --BoxesOnGoal;
-    if (Board.at(boxTo) == Square::goal)
+    if (toCode == Square::goal)
         ++BoxesOnGoal;
-    const auto to = narrow16(Board.at(boxTo) + Square::box);
+    const auto to = narrow16(toCode + Square::box);
+    const auto from = narrow16(fromCode - Square::box);
     Board.at(boxTo) = to;
     replaySquare(boxTo) = to;
-    drawSquare(boxTo, BoxNextRow, BoxNextCol, to);
-    const auto from = narrow16(Board.at(boxFrom) - Square::box);
     Board.at(boxFrom) = from;
     replaySquare(boxFrom) = from;
 
@@ -265,16 +270,18 @@ void Pushtally::prepareReplay()
         ++PushSessions;
         PushMark = U'P';
     }
-    if (BoxRow == LastBoxRow && BoxCol == LastBoxCol) {
+    if (boxRow == LastBoxRow && boxCol == LastBoxCol) {
         ++PushRun;
     } else {
         closePushRun();
         PushRun = 1;
         ++BoxChanges;
     }
-    LastBoxRow = BoxNextRow;
-    LastBoxCol = BoxNextCol;
+    LastBoxRow = boxNextRow;
+    LastBoxCol = boxNextCol;
     Visited.at(boxTo) = 1;
+    // The square the box left is drawn when the sokoban enters it.
+    drawSquare(boxTo, boxNextRow, boxNextCol, to);
     return finishStep();
 }
 
