@@ -1,5 +1,6 @@
 #include "bench_input.h"
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdlib>
@@ -254,29 +255,66 @@ BenchInput longBenchInput()
     return input;
 }
 
-std::optional<SharedPairFiles> longestSharedPair(const std::filesystem::path &sharedData)
+namespace {
+
+struct IndexedPair
 {
-    // The index names each pair in its first column and counts its letters in its fifth.
+    std::string name;
+    long letters = 0;
+};
+
+// The index names each pair in its first column and counts its letters in its fifth.
+std::vector<IndexedPair> indexedPairs(const std::filesystem::path &sharedData)
+{
     std::ifstream index(sharedData / "index.tsv");
     std::string row;
     std::getline(index, row); // the column names
-    std::string best;
-    long bestLetters = -1;
+    std::vector<IndexedPair> pairs;
     while (std::getline(index, row)) {
         std::istringstream columns(row);
         std::string column[5];
         for (std::string &value : column)
             std::getline(columns, value, '\t');
-        const long letters = std::strtol(column[4].c_str(), nullptr, 10);
-        if (letters <= benchSolutionLength && letters > bestLetters) {
-            best = column[0];
-            bestLetters = letters;
+        pairs.push_back({column[0], std::strtol(column[4].c_str(), nullptr, 10)});
+    }
+    return pairs;
+}
+
+SharedPairFiles pairFiles(const std::filesystem::path &sharedData, const std::string &name)
+{
+    const std::filesystem::path stem = sharedData / "pairs" / name;
+    return SharedPairFiles{name, stem.string() + ".xsb", stem.string() + ".lurd"};
+}
+
+} // namespace
+
+std::optional<SharedPairFiles> longestSharedPair(const std::filesystem::path &sharedData)
+{
+    std::string best;
+    long bestLetters = -1;
+    for (const IndexedPair &pair : indexedPairs(sharedData)) {
+        if (pair.letters <= benchSolutionLength && pair.letters > bestLetters) {
+            best = pair.name;
+            bestLetters = pair.letters;
         }
     }
     if (best.empty())
         return std::nullopt;
-    const std::filesystem::path stem = sharedData / "pairs" / best;
-    return SharedPairFiles{best, stem.string() + ".xsb", stem.string() + ".lurd"};
+    return pairFiles(sharedData, best);
+}
+
+std::vector<SharedPairFiles> longestSharedPairs(const std::filesystem::path &sharedData,
+                                                std::size_t count)
+{
+    std::vector<IndexedPair> pairs = indexedPairs(sharedData);
+    std::stable_sort(pairs.begin(), pairs.end(), [](const IndexedPair &a, const IndexedPair &b) {
+        return a.letters > b.letters;
+    });
+    pairs.resize(std::min(count, pairs.size()));
+    std::vector<SharedPairFiles> files;
+    for (const IndexedPair &pair : pairs)
+        files.push_back(pairFiles(sharedData, pair.name));
+    return files;
 }
 
 std::string readWholeFile(const std::filesystem::path &path)

@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <vector>
 
 // The longest input an analysis accepts, for benchmarks: a valid level of 50 lines of 50
 // characters, closed by walls, with several boxes in one open room, and a solution of 32,766
@@ -32,6 +33,11 @@ struct SharedPairFiles
 // The shared pair with the longest solution that the replay goes through to its end, at most
 // benchSolutionLength letters; nothing when the shared data is not there.
 std::optional<SharedPairFiles> longestSharedPair(const std::filesystem::path &sharedData);
+
+// The shared pairs with the most letters, most first, however far the replay gets through them:
+// past 32,766 letters it stops at the position limit.
+std::vector<SharedPairFiles> longestSharedPairs(const std::filesystem::path &sharedData,
+                                                std::size_t count);
 
 // A file's bytes as they are; empty when it cannot be read.
 std::string readWholeFile(const std::filesystem::path &path);

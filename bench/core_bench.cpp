@@ -8,6 +8,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -22,7 +23,8 @@ double peakResidentBytes()
 
 // A fresh window's worth of logic per run: paste both texts, press "Analyse" at factor 0. The
 // time per replayed step is the whole run's time over its steps, the view's work included.
-void analyse(benchmark::State &state, const std::string &level, const std::string &solution)
+void analyse(benchmark::State &state, const std::string &level, const std::string &solution,
+             bool mustSolve = true)
 {
     std::string solved;
     std::string steps;
@@ -33,7 +35,7 @@ void analyse(benchmark::State &state, const std::string &level, const std::strin
         steps = app.text(Field::lblMoves);
         benchmark::DoNotOptimize(solved);
     }
-    if (solved != "YES") {
+    if (mustSolve && solved != "YES") {
         state.SkipWithError("the run did not end solved");
         return;
     }
@@ -99,4 +101,30 @@ BENCHMARK(BM_AnalyseTenMillionLetters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTenMillionLetters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseLongestSharedPair)->Unit(benchmark::kMillisecond);
 
-BENCHMARK_MAIN();
+int main(int argc, char **argv)
+{
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    // The shared solutions with the most letters, whether the replay ends solved, at an error or
+    // at the last position it counts.
+    struct Pair
+    {
+        std::string level;
+        std::string solution;
+    };
+    std::vector<Pair> pairs;
+    const std::vector<SharedPairFiles> longest = longestSharedPairs(PUSHTALLY_SHARED_DATA, 5);
+    pairs.reserve(longest.size());
+    for (const SharedPairFiles &files : longest) {
+        const Pair &pair
+            = pairs.emplace_back(Pair{readWholeFile(files.level), readWholeFile(files.solution)});
+        benchmark::RegisterBenchmark(
+            ("BM_AnalyseSharedSolution/" + files.name).c_str(),
+            [&pair](benchmark::State &state) { analyse(state, pair.level, pair.solution, false); })
+            ->Unit(benchmark::kMillisecond);
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}

@@ -24,13 +24,42 @@ inline constexpr std::int16_t sokobanOnGoal = 6;
 
 // The XSB symbol of each code, in the order of the codes.
 inline constexpr std::u32string_view symbols = U" #.$@*+";
+inline constexpr char xsbSymbols[] = " #.$@*+";
+inline constexpr int codeCount = 7;
 
 // The code of an XSB symbol; -1 for any other character.
-inline std::int16_t codeOf(char32_t symbol)
+constexpr std::int16_t codeOf(char32_t symbol)
 {
-    const std::size_t code = symbols.find(symbol);
-    return code == std::u32string_view::npos ? std::int16_t{-1} : static_cast<std::int16_t>(code);
+    switch (symbol) {
+    case U' ':
+        return floor;
+    case U'#':
+        return wall;
+    case U'.':
+        return goal;
+    case U'$':
+        return box;
+    case U'@':
+        return sokoban;
+    case U'*':
+        return boxOnGoal;
+    case U'+':
+        return sokobanOnGoal;
+    default:
+        return -1;
+    }
 }
+
+constexpr bool symbolsMatchCodes()
+{
+    for (std::size_t code = 0; code < symbols.size(); ++code) {
+        if (codeOf(symbols[code]) != static_cast<int>(code)
+            || static_cast<char32_t>(xsbSymbols[code]) != symbols[code])
+            return false;
+    }
+    return symbols.size() == codeCount;
+}
+static_assert(symbolsMatchCodes());
 
 // The symbol of a code; 0 for a value that is no code.
 inline char32_t symbolOf(std::int16_t code)
@@ -69,17 +98,20 @@ inline std::size_t checkedIndex(int index)
 class Grid
 {
 public:
-    std::int16_t &operator()(int row, int col)
-    {
-        return m_squares[checkedIndex(row)][checkedIndex(col)];
-    }
-    std::int16_t operator()(int row, int col) const
-    {
-        return m_squares[checkedIndex(row)][checkedIndex(col)];
-    }
+    std::int16_t &operator()(int row, int col) { return m_squares[indexOf(row, col)]; }
+    std::int16_t operator()(int row, int col) const { return m_squares[indexOf(row, col)]; }
+
+    // The square at row * boardSize + col, unchecked: for a replay that walks the grid by
+    // offsets and has checked its squares once, before it starts.
+    std::int16_t &at(int index) { return m_squares[static_cast<std::size_t>(index)]; }
 
 private:
-    std::array<std::array<std::int16_t, boardSize>, boardSize> m_squares{};
+    static std::size_t indexOf(int row, int col)
+    {
+        return checkedIndex(row) * boardSize + checkedIndex(col);
+    }
+
+    std::array<std::int16_t, boardSize * boardSize> m_squares{};
 };
 
 // One text line per row, counted in characters; addressed as MapLines(row).

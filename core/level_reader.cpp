@@ -29,6 +29,7 @@ void Pushtally::ReadGivenMap()
     MapLines(0) = toUtf32(m_view.GetText(Field::txtGivenMap));
     LineBreakSeen = false;
     Rows = 1;
+    MapLines(Rows).reserve(gridSize - 1);
     Width = 0;
     Goals = 0;
     Boxes = 0;
@@ -54,6 +55,9 @@ void Pushtally::ReadGivenMap()
             LineBreakSeen = false;
             countUp(Rows);
             lineLength = 0;
+            // One allocation for the stored part of a line, however long it is.
+            if (Rows <= lastSquare)
+                MapLines(Rows).reserve(lastSquare);
         }
         if (lineLength < std::numeric_limits<int>::max())
             ++lineLength;

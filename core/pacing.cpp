@@ -87,8 +87,8 @@ void Pushtally::cmdSlowDown_Click()
     m_view.SetResetVisible(false);
 }
 
-void Pushtally::StepDelay()
+void Pushtally::countPacedDelay()
 {
-    // Only a paced run waits, so only a paced run pays for measuring the machine, and once.
-    countDelay(DelayCounter, SlowDown, SlowDown > 0 ? spinsPerIteration() : 0);
+    // Only a paced run pays for measuring the machine, and once.
+    countDelay(DelayCounter, SlowDown, spinsPerIteration());
 }

@@ -1,17 +1,16 @@
 #pragma once
 
+#include "analysis_view.h"
 #include "board_model.h"
 #include "one_char.h"
+#include "saturating.h"
 #include "shown_texts.h"
-#include "unicode_text.h"
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
-
-class AnalysisView;
-enum class Field;
 
 // The checker's whole logic and state: the board model, the replay, the pacing, the useful
 // level and the flags of an analysis run. It reads and writes the screen only through the
@@ -19,7 +18,16 @@ enum class Field;
 //
 // The members keep the names and widths under which users and testers know them: counts,
 // coordinates and codes are 16-bit, the grids are 51 by 51 and used from index 1.
-class Pushtally
+//
+// One class, one file per group of members:
+//   start_up.cpp       Form_Load, the LuRd switch
+//   analysis_run.cpp   btnAnalyse_Click, the blanking of results, requestStop, showCount
+//   level_reader.cpp   InitiateFieldValues, ReadGivenMap
+//   replay.cpp         SolutionControl and its steps, the fields a replay holds back
+//   board_display.cpp  CopyMapToSolution, ChangeLine, ShowSolution, the board text
+//   pacing.cpp         ReadSlowDownFactor, cmdSlowDown_Click, the paced step delay
+//   useful_level.cpp   ShowUsedMap and its bounds
+class Pushtally final : private PendingFields
 {
 public:
     static constexpr int gridSize = boardSize;
@@ -64,7 +72,15 @@ public:
     // The pacing.
     void ReadSlowDownFactor();
     void cmdSlowDown_Click();
-    void StepDelay();
+    void StepDelay()
+    {
+        // Without a factor the counter is set to 1 and the loop ends at once, as after every
+        // step of an unpaced replay.
+        if (SlowDown <= 0)
+            DelayCounter = 1;
+        else
+            countPacedDelay();
+    }
     // Measures once per process how long the step delay's iterations take; the first paced
     // replay does it otherwise.
     static void calibrateStepDelay();
@@ -82,8 +98,10 @@ public:
     Grid Board;
     Grid Visited;
     Grid UsedBoard;
-    LineStore MapLines;      // [0]: the whole level text; [1..Rows]: its lines
-    LineStore SolutionLines; // [1..Rows]: the animated board's lines
+    LineStore MapLines; // [0]: the whole level text; [1..Rows]: its lines
+    // [1..Rows]: the animated board's lines. A replay of a valid level draws into the board text
+    // and has these follow it whenever it writes a step's fields, before anything can look.
+    LineStore SolutionLines;
     std::int16_t Rows = 0;
     std::int16_t Width = 0;
     std::int16_t Boxes = 0;
@@ -142,6 +160,7 @@ public:
 private:
     // Replay steps.
     enum class StepEnd { Next, Finished };
+    void prepareReplay();
     StepEnd replayPosition();
     StepEnd replayMove();
     StepEnd replayPush();
@@ -152,6 +171,27 @@ private:
     void askCorrection(char32_t corrected);
     void showSplitSolution();
     void showCount(Field label, std::int32_t value);
+    // The fields of the last step replayed, written when a view is about to look.
+    void write() override;
+    // ChangeLine for a square that a step has just changed. On a regular board every such square
+    // stands on a character of its line and holds a code that is drawn, so drawing it is one store
+    // into the board text; SolutionLines follow the text when the step's fields are written.
+    void drawSquare(int square, int row, int col, std::int16_t code)
+    {
+        if (m_isBoardRegular)
+            m_boardText.value[static_cast<std::size_t>(m_boardTextIndex[squareIndex(square)])]
+                = Square::xsbSymbols[static_cast<std::size_t>(code)];
+        else
+            ChangeLine(narrow16(row), narrow16(col));
+    }
+    // Has SolutionLines show what the board text shows.
+    void copyBoardTextToLines();
+    // The square at a flat index row * gridSize + col as the replay sees it.
+    static std::size_t squareIndex(int square)
+    {
+        return static_cast<std::size_t>(square + gridSize);
+    }
+    std::int16_t &replaySquare(int square) { return m_replaySquares[squareIndex(square)]; }
 
     // The rows of the level that the grids and line stores hold: Rows, within 0 to 50.
     int storedRows() const;
@@ -159,20 +199,37 @@ private:
     bool isLevelSquare(std::int16_t row, std::int16_t col) const;
     std::int16_t squareAhead(std::int16_t row, std::int16_t col) const;
 
+    void countPacedDelay();
+
     // Useful level bounds.
     bool usedSquaresInsideBorder() const;
     void scanUsedBounds();
     void enclosingUsedBounds();
 
     AnalysisView &m_view;
-    // Byte offset of each character of Solution that a replay can reach: a position is 16-bit,
-    // so a solution of millions of letters is indexed only as far as the replay can go.
-    CharacterStarts m_solutionStarts;
     std::int32_t m_solutionLength = 0; // in characters, all of them, counted as Solution is read
+
+    // The replay walks a flat copy of Board, rows -1 to 51, in which every square without a
+    // character of the level text is a wall: a step reads one square ahead, a push one more, and
+    // neither needs a bound check. Squares are flat indices row * gridSize + col, so a letter is
+    // an offset; a column past either end of a row lands on a square outside the level, a wall.
+    std::array<std::int16_t, (gridSize + 2) * gridSize> m_replaySquares{};
+    int m_mannSquare = 0;
+    int m_nextSquare = 0;
+    int m_stepOffset = 0;
+    // A board is regular when its lines are those of the level, all ASCII, every square of the
+    // level holds a code and the sokoban stands on a square of the level, as after every read of
+    // a valid level. Then each square of the level has its place in the board text.
+    bool m_isBoardRegular = false;
+    std::array<std::int16_t, (gridSize + 2) * gridSize> m_boardTextIndex{};
+    // A step's fields are written at once only when a view may look (PendingFields).
+    bool m_isStepUnwritten = false;
+    std::int16_t m_stepPos = 0; // SolutionPos of the last step replayed
     SplitText m_splitText;
     std::string m_splitSeparator; // CR LF CR LF
-    // The board text as last shown. SolutionLines change only through CopyMapToSolution and
-    // ChangeLine: ChangeLine patches its one character here, so a step does not rebuild the text.
+    // The board text as last shown. SolutionLines change only through CopyMapToSolution, ChangeLine
+    // and a replay's drawing, all of which patch the one character here, so a step does not
+    // rebuild the text.
     void rebuildBoardText();
     PatchedText m_boardText;
     std::vector<std::size_t> m_boardLineStarts; // byte offset of each row's line

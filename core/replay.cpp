@@ -5,6 +5,7 @@
 #include "unicode_text.h"
 
 #include <algorithm>
+#include <array>
 #include <limits>
 
 namespace {
@@ -28,33 +29,60 @@ char32_t toLower(char32_t c)
     return (c >= U'A' && c <= U'Z') ? c + (U'a' - U'A') : c;
 }
 
-// The square one step from (row, col) in the direction of an upper-case letter; false for any
-// other letter.
-bool stepFrom(char32_t letter, std::int16_t row, std::int16_t col, std::int16_t &toRow,
-              std::int16_t &toCol)
+// What a byte of the solution means to the replay: the letter in upper case and, for the four
+// direction letters, the step it makes in rows, columns and flat squares. Bytes from 0x80 on
+// start characters that are none of the letters.
+struct Letter
 {
-    int dRow = 0;
-    int dCol = 0;
-    switch (letter) {
-    case U'U':
-        dRow = -1;
-        break;
-    case U'D':
-        dRow = 1;
-        break;
-    case U'L':
-        dCol = -1;
-        break;
-    case U'R':
-        dCol = 1;
-        break;
-    default:
-        return false;
+    char32_t upper = 0;
+    bool isDirection = false;
+    std::int8_t rows = 0;
+    std::int8_t cols = 0;
+    std::int16_t offset = 0;
+};
+
+constexpr std::array<Letter, 128> letterTable()
+{
+    std::array<Letter, 128> table{};
+    for (int byte = 0; byte < 128; ++byte) {
+        const char c = static_cast<char>(byte);
+        table[static_cast<std::size_t>(byte)].upper
+            = static_cast<char32_t>(c >= 'a' && c <= 'z' ? c - ('a' - 'A') : c);
     }
-    toRow = narrow16(row + dRow);
-    toCol = narrow16(col + dCol);
-    return true;
+    const auto direction = [&](char upper, int rows, int cols) {
+        for (char c : {upper, static_cast<char>(upper + ('a' - 'A'))}) {
+            Letter &letter = table[static_cast<std::size_t>(c)];
+            letter.isDirection = true;
+            letter.rows = static_cast<std::int8_t>(rows);
+            letter.cols = static_cast<std::int8_t>(cols);
+            letter.offset = static_cast<std::int16_t>(rows * Pushtally::gridSize + cols);
+        }
+    };
+    direction('U', -1, 0);
+    direction('D', 1, 0);
+    direction('L', 0, -1);
+    direction('R', 0, 1);
+    return table;
 }
+
+constexpr std::array<Letter, 128> letters = letterTable();
+
+// Holds a replay's writes back for as long as it runs, whichever way it ends.
+class HeldWrites
+{
+public:
+    HeldWrites(AnalysisView &view, PendingFields &pending)
+        : m_view(view)
+    {
+        m_view.holdWrites(&pending);
+    }
+    ~HeldWrites() { m_view.holdWrites(nullptr); }
+    HeldWrites(const HeldWrites &) = delete;
+    HeldWrites &operator=(const HeldWrites &) = delete;
+
+private:
+    AnalysisView &m_view;
+};
 
 } // namespace
 
@@ -102,7 +130,6 @@ void Pushtally::SolutionControl()
         appendUtf8(m_splitSeparator, CR.value());
         appendUtf8(m_splitSeparator, LF.value());
     }
-    m_solutionStarts = CharacterStarts(Solution, lastPosition);
     const std::int32_t length = m_solutionLength;
     showCount(Field::lblSolErrors, 0);
     showCount(Field::lblCorrections, 0);
@@ -113,26 +140,78 @@ void Pushtally::SolutionControl()
         showCount(label, 0);
     PushMark = U' ';
 
+    prepareReplay();
+    const HeldWrites held(m_view, *this);
     SolutionPos = StartPos;
     while (SolutionPos <= length) {
         if (replayPosition() == StepEnd::Finished)
             break;
     }
+    write();
 }
 
-Pushtally::StepEnd Pushtally::replayPosition()
+void Pushtally::prepareReplay()
+{
+    bool isRegular
+        = isLevelSquare(MannRow, MannCol) && Square::holdsSokoban(Board(MannRow, MannCol));
+    for (int row = -1; row <= gridSize; ++row) {
+        for (int col = 0; col < gridSize; ++col) {
+            const std::int16_t code = squareAhead(narrow16(row), narrow16(col));
+            replaySquare(row * gridSize + col) = code;
+            isRegular = isRegular && code >= 0 && code < Square::codeCount;
+        }
+    }
+    m_mannSquare = MannRow * gridSize + MannCol;
+
+    // The board text is built now, so that it is patched in place from the first step on.
+    if (m_boardTextRows != storedRows())
+        rebuildBoardText();
+    const int lastRow = storedRows();
+    isRegular = isRegular && m_boardTextRows == lastRow;
+    for (int row = 1; row <= lastRow; ++row) {
+        const std::size_t length = SolutionLines(row).size();
+        isRegular = isRegular && length == MapLines(row).size();
+        for (std::size_t col = 1; col <= length && isRegular; ++col) {
+            const std::size_t offset = m_boardLineStarts[static_cast<std::size_t>(row)] + col - 1;
+            m_boardTextIndex[squareIndex(row * gridSize + static_cast<int>(col))]
+                = static_cast<std::int16_t>(offset);
+        }
+    }
+    m_isBoardRegular = isRegular;
+    m_isStepUnwritten = false;
+    m_stepPos = 0;
+}
+
+[[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayPosition()
 {
     if (SolutionPos == lastPosition)
         return errorStep(ReplayStop::PositionLimit);
 
-    MoveChar = characterAt(Solution, m_solutionStarts[static_cast<std::size_t>(SolutionPos - 1)]);
-    MoveLetter = toUpper(MoveChar.value());
-    if (!stepFrom(MoveLetter.value(), MannRow, MannCol, NextRow, NextCol))
+    // A letter that replays is ASCII and any other character ends the replay, so the characters
+    // before this one are a byte each and a position is its byte's index.
+    const auto index = static_cast<std::size_t>(SolutionPos - 1);
+    const auto byte = static_cast<unsigned char>(Solution[index]);
+    if (byte >= 0x80) {
+        MoveChar = characterAt(Solution, index);
+        MoveLetter = MoveChar.value();
         countUp(MapErrors);
+        return errorStep(ReplayStop::NotAMove);
+    }
+    const Letter &letter = letters[byte];
+    MoveChar = char32_t{byte};
+    MoveLetter = letter.upper;
+    if (letter.isDirection) {
+        NextRow = narrow16(MannRow + letter.rows);
+        NextCol = narrow16(MannCol + letter.cols);
+        m_stepOffset = letter.offset;
+        m_nextSquare = m_mannSquare + letter.offset;
+    } else {
+        countUp(MapErrors);
+    }
     if (MapErrors != 0)
         return errorStep(ReplayStop::NotAMove);
 
-    const std::int16_t ahead = squareAhead(NextRow, NextCol);
+    const std::int16_t ahead = replaySquare(m_nextSquare);
     if (Square::isFree(ahead))
         return replayMove();
     if (Square::holdsBox(ahead))
@@ -140,7 +219,7 @@ Pushtally::StepEnd Pushtally::replayPosition()
     return errorStep(ReplayStop::Wall);
 }
 
-Pushtally::StepEnd Pushtally::replayMove()
+[[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayMove()
 {
     PushMark = U' ';
     if (LuRdOption == 1 && isUpperCase(MoveChar.value())) {
@@ -151,12 +230,20 @@ Pushtally::StepEnd Pushtally::replayMove()
     return finishStep();
 }
 
-Pushtally::StepEnd Pushtally::replayPush()
+[[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayPush()
 {
-    BoxRow = NextRow;
-    BoxCol = NextCol;
-    stepFrom(MoveLetter.value(), BoxRow, BoxCol, BoxNextRow, BoxNextCol);
-    if (!Square::isFree(squareAhead(BoxNextRow, BoxNextCol)))
+    const std::int16_t boxRow = NextRow;
+    const std::int16_t boxCol = NextCol;
+    // The box goes the way the sokoban does.
+    const auto boxNextRow = narrow16(boxRow + (boxRow - MannRow));
+    const auto boxNextCol = narrow16(boxCol + (boxCol - MannCol));
+    BoxRow = boxRow;
+    BoxCol = boxCol;
+    BoxNextRow = boxNextRow;
+    BoxNextCol = boxNextCol;
+    const int boxFrom = m_nextSquare;
+    const int boxTo = m_nextSquare + m_stepOffset;
+    if (!Square::isFree(replaySquare(boxTo)))
         return errorStep(ReplayStop::BlockedBox);
     const bool caseFits = (LuRdOption == 1 && isUpperCase(MoveChar.value())) || LuRdOption == 0;
     if (!caseFits) {
@@ -164,63 +251,75 @@ Pushtally::StepEnd Pushtally::replayPush()
         return errorStep(ReplayStop::Case);
     }
 
-    auto &boxFrom = Board(BoxRow, BoxCol);
-    auto &boxTo = Board(BoxNextRow, BoxNextCol);
-    if (boxFrom == Square::boxOnGoal)
+    // Both squares lie in the level, so Board holds what the replay's copy does.
+    const std::int16_t fromCode = Board.at(boxFrom);
+    const std::int16_t toCode = Board.at(boxTo);
+    if (fromCode == Square::boxOnGoal)
         --BoxesOnGoal;
-    if (boxTo == Square::goal)
+    if (toCode == Square::goal)
         ++BoxesOnGoal;
-    boxTo = narrow16(boxTo + Square::box);
-    ChangeLine(BoxNextRow, BoxNextCol);
-    boxFrom = narrow16(boxFrom - Square::box);
+    const auto to = narrow16(toCode + Square::box);
+    const auto from = narrow16(fromCode - Square::box);
+    Board.at(boxTo) = to;
+    replaySquare(boxTo) = to;
+    Board.at(boxFrom) = from;
+    replaySquare(boxFrom) = from;
 
     ++Pushes;
     if (PushMark == U' ') {
         ++PushSessions;
         PushMark = U'P';
     }
-    if (BoxRow == LastBoxRow && BoxCol == LastBoxCol) {
+    if (boxRow == LastBoxRow && boxCol == LastBoxCol) {
         ++PushRun;
     } else {
         closePushRun();
         PushRun = 1;
         ++BoxChanges;
     }
-    LastBoxRow = BoxNextRow;
-    LastBoxCol = BoxNextCol;
-    Visited(BoxNextRow, BoxNextCol) = 1;
+    LastBoxRow = boxNextRow;
+    LastBoxCol = boxNextCol;
+    Visited.at(boxTo) = 1;
+    // The square the box left is drawn when the sokoban enters it.
+    drawSquare(boxTo, boxNextRow, boxNextCol, to);
     return finishStep();
 }
 
-Pushtally::StepEnd Pushtally::finishStep()
+[[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::finishStep()
 {
-    const std::int32_t length = m_solutionLength;
-    Visited(NextRow, NextCol) = 1;
-    if (SolutionPos == length || BoxesOnGoal == Boxes)
+    const int next = m_nextSquare;
+    const int mann = m_mannSquare;
+    const std::int16_t nextRow = NextRow;
+    const std::int16_t nextCol = NextCol;
+    const std::int16_t mannRow = MannRow;
+    const std::int16_t mannCol = MannCol;
+    const std::int16_t position = SolutionPos;
+    Visited.at(next) = 1;
+    if (position == m_solutionLength || BoxesOnGoal == Boxes)
         closePushRun(); // the replay ends here, so does an open run of pushes
 
-    Board(NextRow, NextCol) = narrow16(Board(NextRow, NextCol) + Square::sokoban);
-    ChangeLine(NextRow, NextCol);
-    Board(MannRow, MannCol) = narrow16(Board(MannRow, MannCol) - Square::sokoban);
-    ChangeLine(MannRow, MannCol);
-    ShowSolution();
-    MannRow = NextRow;
-    MannCol = NextCol;
-
-    showCount(Field::lblUnusedMoves, length - SolutionPos);
-    showCount(Field::lblBoxesOnGoal, BoxesOnGoal);
-    showCount(Field::lblMoves, SolutionPos);
-    showCount(Field::lblPushes, Pushes);
-    showCount(Field::lblInLine, LinearPushes);
-    showCount(Field::lblChanges, BoxChanges);
-    showCount(Field::lblSteps, PushSessions);
-    showSplitSolution();
+    const auto entered = narrow16(Board.at(next) + Square::sokoban);
+    const auto left = narrow16(Board.at(mann) - Square::sokoban);
+    Board.at(next) = entered;
+    replaySquare(next) = entered;
+    Board.at(mann) = left;
+    replaySquare(mann) = left;
+    MannRow = nextRow;
+    MannCol = nextCol;
+    m_mannSquare = next;
+    // The board, the counts and the split solution of this step reach the view when it looks.
+    m_stepPos = position;
+    m_isStepUnwritten = true;
+    // Each square is drawn from its own code, so the order of the two does not matter.
+    drawSquare(next, nextRow, nextCol, entered);
+    drawSquare(mann, mannRow, mannCol, left);
     m_view.PumpEvents();
 
     if (BoxesOnGoal == Boxes)
         return StepEnd::Finished;
     if (m_stopRequested) {
         // A stop ends the replay as its last letter would: the open run of pushes ends too.
+        write();
         endPushRun();
         return StepEnd::Finished;
     }
@@ -229,10 +328,40 @@ Pushtally::StepEnd Pushtally::finishStep()
     return StepEnd::Next;
 }
 
+void Pushtally::write()
+{
+    if (!m_isStepUnwritten)
+        return;
+    m_isStepUnwritten = false;
+    if (m_isBoardRegular)
+        copyBoardTextToLines();
+    ShowSolution();
+    showCount(Field::lblUnusedMoves, m_solutionLength - m_stepPos);
+    showCount(Field::lblBoxesOnGoal, BoxesOnGoal);
+    showCount(Field::lblMoves, m_stepPos);
+    showCount(Field::lblPushes, Pushes);
+    showCount(Field::lblInLine, LinearPushes);
+    showCount(Field::lblChanges, BoxChanges);
+    showCount(Field::lblSteps, PushSessions);
+    showSplitSolution();
+}
+
+void Pushtally::copyBoardTextToLines()
+{
+    const int lastRow = storedRows();
+    for (int row = 1; row <= lastRow; ++row) {
+        const char *text
+            = m_boardText.value.data() + m_boardLineStarts[static_cast<std::size_t>(row)];
+        for (char32_t &c : SolutionLines(row))
+            c = static_cast<unsigned char>(*text++);
+    }
+}
+
 // An error ends the replay unless the user has just accepted a correction of this letter; then
 // the same position is replayed with the corrected letter.
-Pushtally::StepEnd Pushtally::errorStep(ReplayStop reason)
+[[gnu::cold, gnu::noinline]] Pushtally::StepEnd Pushtally::errorStep(ReplayStop reason)
 {
+    write();
     Valid = false;
     endPushRun();
     countUp(SolErrors);
@@ -241,9 +370,9 @@ Pushtally::StepEnd Pushtally::errorStep(ReplayStop reason)
         StopReason = reason;
         StopPos = SolutionPos;
         // At the position limit the letter has not been read yet.
-        StopLetter = reason == ReplayStop::PositionLimit ? characterAt(
-                         Solution, m_solutionStarts[static_cast<std::size_t>(SolutionPos - 1)])
-                                                         : MoveChar.value();
+        StopLetter = reason == ReplayStop::PositionLimit
+                         ? characterAt(Solution, static_cast<std::size_t>(SolutionPos - 1))
+                         : MoveChar.value();
         return StepEnd::Finished;
     }
 
@@ -281,21 +410,18 @@ void Pushtally::askCorrection(char32_t corrected)
     message += " by ";
     appendUtf8(message, corrected);
     message += " and continue with corrected move?";
+    write();
     Answer = m_view.AskYesNo(message, "Error: wrong move...");
     // After No the replay ends here and the area keeps the split text without the correction.
     if (Answer != answerYes)
         m_splitText.freeze();
-    Solution[m_solutionStarts[static_cast<std::size_t>(SolutionPos - 1)]]
-        = static_cast<char>(corrected);
+    Solution[static_cast<std::size_t>(SolutionPos - 1)] = static_cast<char>(corrected);
 }
 
 // The letters done, CR LF CR LF, the letters still to do; the view builds the text when it reads
-// it, so a step costs the same however long the solution.
+// it, so showing it costs the same however long the solution. The letters done are ASCII.
 void Pushtally::showSplitSolution()
 {
-    const auto done = static_cast<std::size_t>(SolutionPos);
-    const std::size_t cut
-        = done < m_solutionStarts.size() ? m_solutionStarts[done] : Solution.size();
-    m_splitText.show(Solution, cut, m_splitSeparator);
+    m_splitText.show(Solution, static_cast<std::size_t>(m_stepPos), m_splitSeparator);
     m_view.SetText(Field::txtSolution, m_splitText);
 }

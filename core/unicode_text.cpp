@@ -161,12 +161,9 @@ std::u32string toUtf32(std::string_view utf8Text)
     return out;
 }
 
-void appendUtf8(std::string &out, char32_t c)
+void appendUtf8Sequence(std::string &out, char32_t c)
 {
-    if (c < 0x80)
-        out.push_back(static_cast<char>(c));
-    else
-        utf8::append(c, std::back_inserter(out));
+    utf8::append(c, std::back_inserter(out));
 }
 
 std::string toUtf8(std::u32string_view utf32)

@@ -13,7 +13,15 @@
 
 std::u32string toUtf32(std::string_view utf8);
 std::string toUtf8(std::u32string_view utf32);
-void appendUtf8(std::string &out, char32_t c);
+// A character of two to four bytes; appendUtf8 writes the others itself.
+void appendUtf8Sequence(std::string &out, char32_t c);
+inline void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80)
+        out.push_back(static_cast<char>(c));
+    else
+        appendUtf8Sequence(out, c);
+}
 
 // The text with each maximal subpart of every ill-formed sequence replaced by U+FFFD.
 std::string validUtf8(std::string_view bytes);

@@ -37,6 +37,9 @@ void Pushtally::ShowUsedMap()
     Rows = 0;
     m_view.SetText(Field::txtUsedMap, std::string_view());
 
+    // Each line is appended to the area's text; nothing can look at the area or change it before
+    // the last line, so the text is kept here and written once, whole.
+    std::string text;
     for (int r = UsedTop; r <= UsedBottom; ++r) {
         ++Rows;
         std::u32string &line = MapLines(Rows);
@@ -53,17 +56,22 @@ void Pushtally::ShowUsedMap()
             if (Square::holdsSokoban(code))
                 ++Sokobans;
             line.push_back(MapChar.value());
+        }
+        // The counts as they stand after the row's last square: nothing can look at them between
+        // two squares, so they are written once a row.
+        if (UsedLeft <= UsedRight) {
             showCount(Field::lblUsedBoxes, Boxes);
             showCount(Field::lblUsedGoals, Goals);
             showCount(Field::lblUsedMann, Sokobans);
             showCount(Field::lblUsedFields, UsedFields);
         }
-        std::string text = m_view.GetText(Field::txtUsedMap);
-        text += toUtf8(line);
+        for (char32_t c : line)
+            appendUtf8(text, c);
         appendUtf8(text, CR.value());
         appendUtf8(text, LF.value());
-        m_view.SetText(Field::txtUsedMap, std::move(text));
     }
+    if (!text.empty())
+        m_view.SetText(Field::txtUsedMap, text);
 }
 
 bool Pushtally::usedSquaresInsideBorder() const

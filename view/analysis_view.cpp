@@ -2,18 +2,28 @@
 
 #include <array>
 
+namespace {
+
+#define PUSHTALLY_FIELD_NAME(name) #name,
+constexpr std::array<std::string_view, fieldCount> names = {PUSHTALLY_FIELDS(PUSHTALLY_FIELD_NAME)};
+#undef PUSHTALLY_FIELD_NAME
+
+// isTextArea tells the areas by their place in the list, which their names confirm.
+constexpr bool textAreasComeLast()
+{
+    for (int i = 0; i < fieldCount; ++i) {
+        const bool named = names[static_cast<std::size_t>(i)].starts_with("txt");
+        if (named != (i >= static_cast<int>(Field::txtGivenMap)))
+            return false;
+    }
+    return true;
+}
+static_assert(textAreasComeLast());
+
+} // namespace
+
 std::string_view fieldName(Field field)
 {
-    static constexpr std::array<std::string_view, fieldCount> names = {
-        "lblHeight",      "lblWidth",       "lblBoxes",         "lblGoals",
-        "lblMann",        "lblErrors",      "lblValidMap",      "lblSolErrors",
-        "lblCorrections", "lblUnusedMoves", "lblValidSolution", "lblBoxesOnGoal",
-        "lblSolved",      "lblMoves",       "lblPushes",        "lblInLine",
-        "lblChanges",     "lblSteps",       "lblUsedHeight",    "lblUsedWidth",
-        "lblUsedBoxes",   "lblUsedGoals",   "lblUsedMann",      "lblUsedFields",
-        "lblLuRdOption",  "txtGivenMap",    "txtSolution",      "txtSolutionControl",
-        "txtUsedMap",     "txtSlowDown",
-    };
     return names[static_cast<std::size_t>(field)];
 }
 

@@ -63,8 +63,11 @@ std::int16_t MemoryView::AskYesNo(std::string_view message, std::string_view tit
 void MemoryView::PumpEvents()
 {
     ++m_pumpCount;
-    if (m_onPump)
+    // Only an action between steps looks at the fields.
+    if (m_onPump) {
+        writePendingFields();
         m_onPump();
+    }
 }
 
 const std::string &MemoryView::text(Field field) const

@@ -433,6 +433,7 @@ void PushtallyWindow::PumpEvents()
         && m_sincePumped.nsecsElapsed() < pumpIntervalNanoseconds)
         return;
     m_sincePumped.start();
+    writePendingFields();
 
     const bool isFrameDue = !m_sinceShown.isValid() || m_sinceShown.elapsed() >= m_frameInterval;
     if (!isFrameDue) {
