@@ -1,5 +1,5 @@
-#include "bench_input.h"
-#include "headless_analysis.h"
+#include "bench/bench_input.h"
+#include "headless/headless_analysis.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "bench_input.h"
-#include "checker.h"
-#include "headless_analysis.h"
+#include "bench/bench_input.h"
+#include "cli/checker.h"
+#include "headless/headless_analysis.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "checker.h"
-#include "collection_reader.h"
-#include "input_file.h"
+#include "cli/checker.h"
+#include "files/collection_reader.h"
+#include "files/input_file.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,6 +1,6 @@
-#include "bench_input.h"
-#include "headless_analysis.h"
-#include "unicode_text.h"
+#include "bench/bench_input.h"
+#include "core/unicode_text.h"
+#include "headless/headless_analysis.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
-#include "bench_input.h"
-#include "headless_analysis.h"
-#include "pushtally_window.h"
-#include "window_driver.h"
+#include "bench/bench_input.h"
+#include "headless/headless_analysis.h"
+#include "tests/window/window_driver.h"
+#include "window/pushtally_window.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

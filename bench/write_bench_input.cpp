@@ -1,4 +1,4 @@
-#include "bench_input.h"
+#include "bench/bench_input.h"
 
 #include <fstream>
 #include <iostream>

@@ -1,6 +1,6 @@
-#include "check_options.h"
+#include "cli/check_options.h"
 
-#include "check_error.h"
+#include "cli/check_error.h"
 
 #include <CLI/CLI.hpp>
 

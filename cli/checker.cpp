@@ -1,16 +1,16 @@
-#include "checker.h"
+#include "cli/checker.h"
 
-#include "check_error.h"
-#include "check_options.h"
-#include "collection_check.h"
-#include "collection_reader.h"
-#include "file_error.h"
-#include "headless_analysis.h"
-#include "input_file.h"
-#include "json_report.h"
-#include "plain_text.h"
-#include "text_report.h"
-#include "unicode_text.h"
+#include "cli/check_error.h"
+#include "cli/check_options.h"
+#include "cli/collection_check.h"
+#include "cli/json_report.h"
+#include "cli/text_report.h"
+#include "core/unicode_text.h"
+#include "files/collection_reader.h"
+#include "files/file_error.h"
+#include "files/input_file.h"
+#include "files/plain_text.h"
+#include "headless/headless_analysis.h"
 
 #include <algorithm>
 #include <deque>

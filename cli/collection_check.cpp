@@ -1,11 +1,11 @@
-#include "collection_check.h"
+#include "cli/collection_check.h"
 
-#include "check_options.h"
-#include "checker.h"
-#include "failure.h"
-#include "headless_analysis.h"
-#include "json_report.h"
-#include "unicode_text.h"
+#include "cli/check_options.h"
+#include "cli/checker.h"
+#include "cli/failure.h"
+#include "cli/json_report.h"
+#include "core/unicode_text.h"
+#include "headless/headless_analysis.h"
 
 #include <algorithm>
 #include <atomic>

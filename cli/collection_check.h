@@ -1,6 +1,6 @@
 #pragma once
 
-#include "collection.h"
+#include "files/collection.h"
 
 #include <iosfwd>
 #include <string>

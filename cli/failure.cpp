@@ -1,6 +1,6 @@
-#include "failure.h"
+#include "cli/failure.h"
 
-#include "headless_analysis.h"
+#include "headless/headless_analysis.h"
 
 std::optional<Failure> failureOf(const HeadlessAnalysis &analysis)
 {

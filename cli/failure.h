@@ -1,6 +1,6 @@
 #pragma once
 
-#include "run_failure.h"
+#include "core/run_failure.h"
 
 #include <optional>
 

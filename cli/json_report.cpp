@@ -1,7 +1,7 @@
-#include "json_report.h"
+#include "cli/json_report.h"
 
-#include "headless_analysis.h"
-#include "report_fields.h"
+#include "cli/report_fields.h"
+#include "headless/headless_analysis.h"
 
 #include <charconv>
 #include <cstdint>

@@ -1,4 +1,4 @@
-#include "checker.h"
+#include "cli/checker.h"
 
 #include <iostream>
 

@@ -1,4 +1,4 @@
-#include "report_fields.h"
+#include "cli/report_fields.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
-#include "text_report.h"
+#include "cli/text_report.h"
 
-#include "failure.h"
-#include "headless_analysis.h"
-#include "report_fields.h"
+#include "cli/failure.h"
+#include "cli/report_fields.h"
+#include "headless/headless_analysis.h"
 
 #include <algorithm>
 #include <ostream>

@@ -1,7 +1,7 @@
-#include "pushtally.h"
+#include "core/pushtally.h"
 
-#include "analysis_view.h"
-#include "unicode_text.h"
+#include "core/unicode_text.h"
+#include "view/analysis_view.h"
 
 #include <algorithm>
 

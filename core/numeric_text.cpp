@@ -1,4 +1,4 @@
-#include "numeric_text.h"
+#include "core/numeric_text.h"
 
 #include <algorithm>
 #include <charconv>

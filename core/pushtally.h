@@ -1,10 +1,10 @@
 #pragma once
 
-#include "analysis_view.h"
-#include "board_model.h"
-#include "one_char.h"
-#include "saturating.h"
-#include "shown_texts.h"
+#include "core/board_model.h"
+#include "core/one_char.h"
+#include "core/saturating.h"
+#include "core/shown_texts.h"
+#include "view/analysis_view.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
-#include "pushtally.h"
+#include "core/pushtally.h"
 
-#include "analysis_view.h"
-#include "saturating.h"
-#include "unicode_text.h"
+#include "core/saturating.h"
+#include "core/unicode_text.h"
+#include "view/analysis_view.h"
 
 #include <algorithm>
 #include <array>

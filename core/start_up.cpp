@@ -1,6 +1,6 @@
-#include "pushtally.h"
+#include "core/pushtally.h"
 
-#include "analysis_view.h"
+#include "view/analysis_view.h"
 
 void Pushtally::Form_Load()
 {

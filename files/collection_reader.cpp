@@ -1,9 +1,9 @@
-#include "collection_reader.h"
+#include "files/collection_reader.h"
 
-#include "line_kind.h"
-#include "rle.h"
-#include "text_lines.h"
-#include "unicode_text.h"
+#include "core/unicode_text.h"
+#include "files/line_kind.h"
+#include "files/rle.h"
+#include "files/text_lines.h"
 
 #include <algorithm>
 #include <array>

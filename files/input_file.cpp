@@ -1,6 +1,6 @@
-#include "input_file.h"
+#include "files/input_file.h"
 
-#include "file_error.h"
+#include "files/file_error.h"
 
 #include <array>
 #include <cerrno>

@@ -1,4 +1,4 @@
-#include "line_kind.h"
+#include "files/line_kind.h"
 
 #include <algorithm>
 #include <array>

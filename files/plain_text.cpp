@@ -1,4 +1,4 @@
-#include "plain_text.h"
+#include "files/plain_text.h"
 
 namespace {
 

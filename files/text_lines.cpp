@@ -1,6 +1,6 @@
-#include "text_lines.h"
+#include "files/text_lines.h"
 
-#include "unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <algorithm>
 

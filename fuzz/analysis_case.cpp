@@ -1,4 +1,4 @@
-#include "analysis_case.h"
+#include "fuzz/analysis_case.h"
 
 #include <array>
 #include <cstddef>

@@ -1,8 +1,8 @@
 // A whole analysis through the in-memory view, with the invariants checked after every replayed
 // step and at the end; the input's layout is analysisCaseFromBytes's.
-#include "analysis_case.h"
-#include "analysis_invariants.h"
-#include "pushtally.h"
+#include "core/pushtally.h"
+#include "fuzz/analysis_case.h"
+#include "fuzz/analysis_invariants.h"
 
 #include <cstddef>
 #include <cstdint>

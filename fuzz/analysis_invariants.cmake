@@ -5,7 +5,6 @@ include_guard(GLOBAL)
 add_library(pushtally_analysis_invariants STATIC
     ${CMAKE_CURRENT_LIST_DIR}/analysis_case.cpp
     ${CMAKE_CURRENT_LIST_DIR}/analysis_invariants.cpp)
-target_include_directories(pushtally_analysis_invariants PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 target_link_libraries(pushtally_analysis_invariants
-    PUBLIC pushtally_core
+    PUBLIC pushtally_headless
     PRIVATE pushtally_warnings)

@@ -1,9 +1,9 @@
-#include "analysis_invariants.h"
+#include "fuzz/analysis_invariants.h"
 
-#include "headless_analysis.h"
-#include "numeric_text.h"
-#include "pushtally.h"
-#include "unicode_text.h"
+#include "core/numeric_text.h"
+#include "core/pushtally.h"
+#include "core/unicode_text.h"
+#include "headless/headless_analysis.h"
 
 #include <algorithm>
 #include <array>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis_case.h"
+#include "fuzz/analysis_case.h"
 
 #include <string>
 #include <string_view>

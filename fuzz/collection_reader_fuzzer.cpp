@@ -1,9 +1,9 @@
 // The collection reader on any bytes: whatever the file, every board it returns is valid UTF-8
 // with as many rows as it says, every section it calls checkable holds LURD letters only, every
 // other one says why, and lines count up through the file.
-#include "collection_reader.h"
-#include "rle.h"
-#include "unicode_text.h"
+#include "core/unicode_text.h"
+#include "files/collection_reader.h"
+#include "files/rle.h"
 
 #include <cstddef>
 #include <cstdint>

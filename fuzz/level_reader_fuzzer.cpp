@@ -1,8 +1,8 @@
 // The level reader on any text: the input is read as one level and then, on the same checker,
 // the text after its first NUL byte as a second one, so that nothing of a read may survive into
 // the next.
-#include "analysis_invariants.h"
-#include "headless_analysis.h"
+#include "fuzz/analysis_invariants.h"
+#include "headless/headless_analysis.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -1,5 +1,5 @@
 // The numeric value of a slow-down text, and its rounding, on any text.
-#include "analysis_invariants.h"
+#include "fuzz/analysis_invariants.h"
 
 #include <cstddef>
 #include <cstdint>

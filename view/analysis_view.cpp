@@ -1,4 +1,4 @@
-#include "analysis_view.h"
+#include "view/analysis_view.h"
 
 #include <array>
 

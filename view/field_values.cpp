@@ -1,4 +1,4 @@
-#include "field_values.h"
+#include "view/field_values.h"
 
 #include <charconv>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis_view.h"
+#include "view/analysis_view.h"
 
 #include <array>
 #include <cstdint>

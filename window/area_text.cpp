@@ -1,4 +1,4 @@
-#include "area_text.h"
+#include "window/area_text.h"
 
 #include <QByteArrayView>
 #include <QStringDecoder>

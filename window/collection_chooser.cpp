@@ -1,6 +1,6 @@
-#include "collection_chooser.h"
+#include "window/collection_chooser.h"
 
-#include "message_box.h"
+#include "window/message_box.h"
 
 #include <QApplication>
 #include <QDialogButtonBox>

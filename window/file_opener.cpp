@@ -1,13 +1,13 @@
-#include "file_opener.h"
+#include "window/file_opener.h"
 
-#include "area_text.h"
-#include "collection_chooser.h"
-#include "collection_reader.h"
-#include "file_error.h"
-#include "input_file.h"
-#include "message_box.h"
-#include "plain_text.h"
-#include "unicode_text.h"
+#include "core/unicode_text.h"
+#include "files/collection_reader.h"
+#include "files/file_error.h"
+#include "files/input_file.h"
+#include "files/plain_text.h"
+#include "window/area_text.h"
+#include "window/collection_chooser.h"
+#include "window/message_box.h"
 
 #include <QAction>
 #include <QDragMoveEvent>

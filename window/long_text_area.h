@@ -1,6 +1,6 @@
 #pragma once
 
-#include "area_text.h"
+#include "window/area_text.h"
 
 #include <QPlainTextEdit>
 

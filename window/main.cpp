@@ -1,4 +1,4 @@
-#include "pushtally_window.h"
+#include "window/pushtally_window.h"
 
 #include <QApplication>
 #include <QCommandLineParser>

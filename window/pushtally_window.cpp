@@ -1,13 +1,13 @@
-#include "pushtally_window.h"
+#include "window/pushtally_window.h"
 
-#include "area_text.h"
-#include "control_table.h"
-#include "count_label.h"
-#include "file_opener.h"
-#include "long_text_area.h"
-#include "question_box.h"
-#include "run_failure.h"
-#include "switch_label.h"
+#include "core/run_failure.h"
+#include "window/area_text.h"
+#include "window/control_table.h"
+#include "window/count_label.h"
+#include "window/file_opener.h"
+#include "window/long_text_area.h"
+#include "window/question_box.h"
+#include "window/switch_label.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -24,7 +24,7 @@
 #include <optional>
 #include <string_view>
 
-#include "pushtally_icon.xpm"
+#include "window/pushtally_icon.xpm"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #pragma once
 
-#include "analysis_view.h"
-#include "field_values.h"
-#include "pushtally.h"
+#include "core/pushtally.h"
+#include "view/analysis_view.h"
+#include "view/field_values.h"
 
 #include <QElapsedTimer>
 #include <QWidget>

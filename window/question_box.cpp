@@ -1,4 +1,4 @@
-#include "question_box.h"
+#include "window/question_box.h"
 
 #include <QCloseEvent>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "message_box.h"
+#include "window/message_box.h"
 
 // A Yes/No question that can only be left by answering it: Escape, the title bar's close button
 // and the window manager's close request do nothing. Yes is the default, and there is no icon.

@@ -1,4 +1,4 @@
-#include "switch_label.h"
+#include "window/switch_label.h"
 
 #include <QMouseEvent>
 

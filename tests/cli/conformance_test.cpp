@@ -2,7 +2,7 @@
 // written to files byte for byte, the checker reads them as it reads any files, and every field
 // of its JSON report and its exit status must be the ones an independent model of the rules gives.
 
-#include "checker.h"
+#include "cli/checker.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

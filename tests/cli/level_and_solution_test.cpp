@@ -2,10 +2,10 @@
 // texts pasted: a file's empty lines, a title line or a space inside the solution are the user's
 // text, never a format to decode. These are the texts a collection reader would read otherwise.
 
-#include "checker.h"
-#include "headless_analysis.h"
-#include "json_report.h"
-#include "levels.h"
+#include "cli/checker.h"
+#include "cli/json_report.h"
+#include "headless/headless_analysis.h"
+#include "tests/support/levels.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>

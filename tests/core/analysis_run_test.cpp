@@ -1,5 +1,5 @@
-#include "analysis_fixture.h"
-#include "result_fields.h"
+#include "tests/support/analysis_fixture.h"
+#include "tests/support/result_fields.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "analysis_fixture.h"
+#include "tests/support/analysis_fixture.h"
 
 namespace {
 

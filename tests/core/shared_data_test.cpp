@@ -1,5 +1,5 @@
-#include "analysis_fixture.h"
-#include "shared_data.h"
+#include "tests/support/analysis_fixture.h"
+#include "tests/support/shared_data.h"
 
 #include <map>
 

@@ -1,4 +1,4 @@
-#include "headless_analysis.h"
+#include "headless/headless_analysis.h"
 
 #include <gtest/gtest.h>
 

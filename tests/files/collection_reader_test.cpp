@@ -1,6 +1,6 @@
-#include "collection_reader.h"
+#include "files/collection_reader.h"
 
-#include "shared_data.h"
+#include "tests/support/shared_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The fuzzers' seeds and every reproducer they found, kept under fuzz/seeds/<target> and
 // fuzz/regressions/<target>, run through the same invariants as in the fuzz targets, so that a
 // fixed fault stays fixed in a build without clang.
-#include "analysis_case.h"
-#include "analysis_invariants.h"
-#include "headless_analysis.h"
-#include "shared_data.h"
+#include "fuzz/analysis_case.h"
+#include "fuzz/analysis_invariants.h"
+#include "headless/headless_analysis.h"
+#include "tests/support/shared_data.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
 // Characters that no level or solution should hold: control characters, texts of line breaks
 // alone, and bytes that are not UTF-8. Each is counted as one character, the run ends normally,
 // and every invariant of the analysis holds.
-#include "analysis_fixture.h"
-#include "analysis_invariants.h"
-#include "unicode_text.h"
+#include "core/unicode_text.h"
+#include "fuzz/analysis_invariants.h"
+#include "tests/support/analysis_fixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 // Inputs far beyond the level model and the 16-bit positions: the run ends normally, squares stay
 // inside the grids, counts stop at 32,767, and the user's texts are kept.
-#include "analysis_fixture.h"
-#include "analysis_invariants.h"
+#include "fuzz/analysis_invariants.h"
+#include "tests/support/analysis_fixture.h"
 
 #include <gmock/gmock.h>
 

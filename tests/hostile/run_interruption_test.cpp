@@ -1,7 +1,7 @@
 // A press of "Analyse" while a replay pumps events starts no second run: the run under way ends
 // as if nobody had pressed it.
-#include "analysis_fixture.h"
-#include "analysis_invariants.h"
+#include "fuzz/analysis_invariants.h"
+#include "tests/support/analysis_fixture.h"
 
 #include <gmock/gmock.h>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "headless_analysis.h"
-#include "levels.h"
+#include "headless/headless_analysis.h"
+#include "tests/support/levels.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "analysis_view.h"
+#include "view/analysis_view.h"
 
 // Every field that shows a result: what a run writes and the first edit after it blanks.
 inline constexpr Field resultFields[] = {

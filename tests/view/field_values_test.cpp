@@ -1,5 +1,5 @@
-#include "field_values.h"
-#include "shown_texts.h"
+#include "core/shown_texts.h"
+#include "view/field_values.h"
 
 #include <gtest/gtest.h>
 

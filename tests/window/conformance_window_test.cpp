@@ -3,8 +3,8 @@
 // clicked; every figure the window then shows must be the report the case expects, as the
 // checker gives it for the same two texts.
 
-#include "report_fields.h"
-#include "window_driver.h"
+#include "cli/report_fields.h"
+#include "tests/window/window_driver.h"
 
 #include <QApplication>
 #include <QMessageBox>

@@ -1,4 +1,4 @@
-#include "count_label.h"
+#include "window/count_label.h"
 
 #include <QHelpEvent>
 #include <QToolTip>

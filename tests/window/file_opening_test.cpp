@@ -1,7 +1,7 @@
-#include "file_opener.h"
-#include "levels.h"
-#include "pushtally_window.h"
-#include "window_driver.h"
+#include "tests/support/levels.h"
+#include "tests/window/window_driver.h"
+#include "window/file_opener.h"
+#include "window/pushtally_window.h"
 
 #include <QDialogButtonBox>
 #include <QDropEvent>

@@ -1,4 +1,4 @@
-#include "long_text_area.h"
+#include "window/long_text_area.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QClipboard>

@@ -1,9 +1,9 @@
-#include "count_label.h"
-#include "levels.h"
-#include "pushtally_window.h"
-#include "question_box.h"
-#include "result_fields.h"
-#include "window_driver.h"
+#include "tests/support/levels.h"
+#include "tests/support/result_fields.h"
+#include "tests/window/window_driver.h"
+#include "window/count_label.h"
+#include "window/pushtally_window.h"
+#include "window/question_box.h"
 
 #include <QElapsedTimer>
 #include <QFontInfo>

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "area_text.h"
-#include "headless_analysis.h"
-#include "long_text_area.h"
-#include "pushtally_window.h"
+#include "headless/headless_analysis.h"
+#include "window/area_text.h"
+#include "window/long_text_area.h"
+#include "window/pushtally_window.h"
 
 #include <QApplication>
 #include <QClipboard>

@@ -1,6 +1,6 @@
-#include "memory_view.h"
+#include "headless/memory_view.h"
 
-#include "pushtally.h"
+#include "core/pushtally.h"
 
 MemoryView::MemoryView()
 {

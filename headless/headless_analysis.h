@@ -1,7 +1,7 @@
 #pragma once
 
-#include "memory_view.h"
-#include "pushtally.h"
+#include "core/pushtally.h"
+#include "headless/memory_view.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
-#include "headless_analysis.h"
-#include "levels.h"
+#include "headless/headless_analysis.h"
+#include "tests/support/levels.h"
 
 #include <gtest/gtest.h>
 

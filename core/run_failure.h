@@ -1,6 +1,6 @@
 #pragma once
 
-#include "pushtally.h"
+#include "core/pushtally.h"
 
 #include <string>
 #include <string_view>

@@ -1,6 +1,6 @@
-#include "run_failure.h"
+#include "core/run_failure.h"
 
-#include "unicode_text.h"
+#include "core/unicode_text.h"
 
 #include <cstdio>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "analysis_view.h"
-#include "field_values.h"
+#include "view/analysis_view.h"
+#include "view/field_values.h"
 
 #include <deque>
 #include <functional>

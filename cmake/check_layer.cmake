@@ -1,0 +1,21 @@
+# Run by pushtally_layer (Layers.cmake): fails naming the first include of FILES that LAYER may
+# not use, then touches STAMP.
+cmake_policy(VERSION 3.25)
+
+foreach(file IN LISTS FILES)
+    file(STRINGS ${file} includes REGEX "^[ \t]*#[ \t]*include")
+    foreach(include IN LISTS includes)
+        if(include MATCHES "include[ \t]*\"([^\"/]+)/")
+            if(NOT CMAKE_MATCH_1 IN_LIST USES)
+                message(FATAL_ERROR "${file}: the ${LAYER} layer may not use ${CMAKE_MATCH_1}/: ${include}")
+            endif()
+        elseif(include MATCHES "include[ \t]*\"([^\"]+)\"")
+            if(NOT CMAKE_MATCH_1 MATCHES "\\.(moc|xpm)$")
+                message(FATAL_ERROR "${file}: an include names its layer, as \"core/${CMAKE_MATCH_1}\": ${include}")
+            endif()
+        elseif(include MATCHES "include[ \t]*<Q" AND NOT QT)
+            message(FATAL_ERROR "${file}: the ${LAYER} layer does without Qt: ${include}")
+        endif()
+    endforeach()
+endforeach()
+file(TOUCH ${STAMP})
