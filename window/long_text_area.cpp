@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -49,11 +50,22 @@ bool holdsLineBreak(const QString &text)
 
 LongTextArea::LongTextArea(QWidget *parent)
     : QPlainTextEdit(parent)
-{}
+{
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        if (m_isEditing)
+            return;
+        m_isTextKnown = false;
+        m_text.clear();
+    });
+}
 
 QString LongTextArea::text() const
 {
-    return textBetween(0, document()->characterCount() - 1);
+    if (!m_isTextKnown) {
+        m_text = textBetween(0, document()->characterCount() - 1);
+        m_isTextKnown = true;
+    }
+    return m_text;
 }
 
 QString LongTextArea::textBetween(int from, int to) const
@@ -68,17 +80,34 @@ QString LongTextArea::textBetween(int from, int to) const
         cursor.setPosition(to, QTextCursor::KeepAnchor);
         raw = cursor.selectedText();
     }
+    // Finding a block's position is a search of its own, so the walk ends at the last block
+    // rather than at a position.
+    QTextBlock block = text->findBlock(from);
+    const QTextBlock last = text->findBlock(to);
     QList<LineBreak> breaks;
-    for (QTextBlock block = text->findBlock(from).next(); block.isValid() && block.position() <= to;
-         block = block.next()) {
+    breaks.reserve(last.blockNumber() - block.blockNumber());
+    while (block != last && block.isValid()) {
+        block = block.next();
         breaks.append(breakBefore(block));
     }
     return joinBlocks(raw, breaks);
 }
 
+qsizetype LongTextArea::textPosition(int position) const
+{
+    const QTextBlock last = document()->findBlock(position);
+    qsizetype inText = position;
+    for (QTextBlock block = document()->firstBlock(); block != last && block.isValid();) {
+        block = block.next();
+        inText += lineBreakText(breakBefore(block)).size() - 1;
+    }
+    return inText;
+}
+
 void LongTextArea::showText(const QString &text, qsizetype inSight)
 {
     QTextDocument *document = this->document();
+    const QScopedValueRollback<bool> editing(m_isEditing, true);
     // As the editor sets its plain text: nothing to undo, and one change that whoever hears of
     // it reads whole.
     document->setUndoRedoEnabled(false);
@@ -86,6 +115,8 @@ void LongTextArea::showText(const QString &text, qsizetype inSight)
     cursor.beginEditBlock();
     document->clear(); // as the editor does, rather than deleting, so that its memory is freed
     const QList<TextPiece> pieces = insertText(cursor, text, cutLength(text));
+    m_text = text;
+    m_isTextKnown = true;
     cursor.endEditBlock();
     document->setUndoRedoEnabled(true);
 
@@ -97,36 +128,65 @@ void LongTextArea::showText(const QString &text, qsizetype inSight)
 void LongTextArea::pasteText(const QString &text)
 {
     QTextCursor cursor = textCursor();
+    // A paste over the whole text, the usual one, or at its end finds its place in the text at
+    // no cost.
+    std::optional<QString> after;
+    if (m_isTextKnown) {
+        const int end = document()->characterCount() - 1;
+        const auto inText = [&](int position) {
+            return position == end ? m_text.size() : textPosition(position);
+        };
+        const qsizetype from = inText(cursor.selectionStart());
+        const qsizetype to = inText(cursor.selectionEnd());
+        after = from == 0 && to == m_text.size() ? text
+                                                 : m_text.first(from) + text + m_text.sliced(to);
+    }
+    const QScopedValueRollback<bool> editing(m_isEditing, true);
     cursor.beginEditBlock();
     insertText(cursor, text, cutLength(text));
+    // Whoever hears of the change, at the end of the edit, may read the text.
+    m_isTextKnown = after.has_value();
+    m_text = after.value_or(QString());
     cursor.endEditBlock();
     setTextCursor(cursor);
 }
 
-// Runs of blocks with the same line break before them go in with one call, the separators
-// taking the format the call gives: ten thousand calls of a line each cost a good part of a
-// second more. The characters of the text take that format too, which nothing reads.
-QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, QStringView text,
+// The editor ends a block at the very characters that are line breaks here, so a run of lines
+// with the same line break between them goes in as the text has it, in one call, the
+// separators taking the format the call gives: a call for each line would cost a good part of a
+// second more for a level of many short lines, and a text that is one run goes in without a
+// copy. The characters of the text take that format too, which nothing reads. A cut, which has
+// no character in the text, is a separator of the area's own.
+QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, const QString &text,
                                           qsizetype cutLength) const
 {
     cursor.removeSelectedText();
     const QList<TextPiece> pieces = cutIntoBlocks(text, cutLength, cursor.positionInBlock());
-    QString run;
-    run.reserve(text.size() + pieces.size());
-    std::optional<LineBreak> runBreak;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
+    qsizetype runStart = 0;
+    LineBreak runBreak = LineBreak::None; // the line break within the run; None before the first
+    const auto insertRun = [&](qsizetype end) {
+        const QTextCharFormat format
+            = separatorFormat(runBreak == LineBreak::None ? LineBreak::Lf : runBreak);
+        if (runStart == 0 && end == text.size())
+            cursor.insertText(text, format);
+        else if (end > runStart)
+            cursor.insertText(text.sliced(runStart, end - runStart), format);
+        runStart = end;
+    };
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
         const TextPiece &piece = pieces[i];
-        if (i > 0) {
-            if (runBreak && *runBreak != piece.before) {
-                cursor.insertText(run, separatorFormat(*runBreak));
-                run.clear();
-            }
+        if (piece.before == LineBreak::None) {
+            insertRun(piece.from);
+            cursor.insertBlock(cursor.blockFormat(), separatorFormat(LineBreak::None));
+            runBreak = LineBreak::None;
+        } else if (runBreak != LineBreak::None && runBreak != piece.before) {
+            insertRun(pieces[i - 1].from + pieces[i - 1].length);
             runBreak = piece.before;
-            run.append(u'\n');
+        } else {
+            runBreak = piece.before;
         }
-        run.append(text.sliced(piece.from, piece.length));
     }
-    cursor.insertText(run, separatorFormat(runBreak.value_or(LineBreak::Lf)));
+    insertRun(text.size());
     return pieces;
 }
 
@@ -160,7 +220,9 @@ QMimeData *LongTextArea::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
     const QTextCursor cursor = textCursor();
-    data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    const bool isWhole
+        = cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1;
+    data->setText(isWhole ? text() : textBetween(cursor.selectionStart(), cursor.selectionEnd()));
     return data;
 }
 
