@@ -8,7 +8,9 @@
 #include <QElapsedTimer>
 
 #include <algorithm>
+#include <array>
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -111,22 +113,26 @@ std::string longLevel(const std::string &level, const std::string &lineBreak)
     return repeatedTo(lines, pasteSize);
 }
 
+// How long the window is frozen by each step, in milliseconds of the clock and of the
+// processor: on a machine that others share, the processor's time is the steadier.
 struct Freeze
 {
-    double pasteMs = 0;
-    double analyseMs = 0;
-    double closeMs = 0;
+    enum Step { Paste, Analyse, Close, stepCount };
+    std::array<double, stepCount> wallMs{};
+    std::array<double, stepCount> cpuMs{};
 };
 
-// The time to the end of the events that an action posts, painting among them.
+// Times an action to the end of the events that it posts, painting among them.
 template<class Action>
-double timed(Action action)
+void timed(Freeze &freeze, Freeze::Step step, Action action)
 {
     QElapsedTimer clock;
+    const std::clock_t cpuStart = std::clock();
     clock.start();
     action();
     QApplication::processEvents();
-    return static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    freeze.wallMs[step] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    freeze.cpuMs[step] = static_cast<double>(std::clock() - cpuStart) * 1e3 / CLOCKS_PER_SEC;
 }
 
 // Pastes `text` over the text of `area`, the other area holding the generated input's.
@@ -143,14 +149,14 @@ Freeze freezeOnce(Field area, const std::string &text, const BenchInput &rest)
     QApplication::processEvents();
     QGuiApplication::clipboard()->setText(userText(text));
     QWidget *target = control<QWidget>(*window, fieldName(area).data());
-    freeze.pasteMs = timed([&] {
+    timed(freeze, Freeze::Paste, [&] {
         QTest::keyClick(target, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClick(target, Qt::Key_V, Qt::ControlModifier);
     });
     if (window->GetText(area) != text)
         std::printf("(the pasted text reads back otherwise)\n");
-    freeze.analyseMs = timed([&] { clickAnalyse(*window); });
-    freeze.closeMs = timed([&] {
+    timed(freeze, Freeze::Analyse, [&] { clickAnalyse(*window); });
+    timed(freeze, Freeze::Close, [&] {
         window->close();
         window.reset();
     });
@@ -160,17 +166,23 @@ Freeze freezeOnce(Field area, const std::string &text, const BenchInput &rest)
 void reportFreeze(const char *name, Field area, const std::string &text, const BenchInput &rest,
                   int runs)
 {
-    std::vector<double> paste;
-    std::vector<double> analyse;
-    std::vector<double> close;
+    std::array<std::vector<double>, Freeze::stepCount> wallMs;
+    std::array<std::vector<double>, Freeze::stepCount> cpuMs;
     for (int i = 0; i < runs; ++i) {
         const Freeze freeze = freezeOnce(area, text, rest);
-        paste.push_back(freeze.pasteMs);
-        analyse.push_back(freeze.analyseMs);
-        close.push_back(freeze.closeMs);
+        for (int step = 0; step < Freeze::stepCount; ++step) {
+            wallMs[step].push_back(freeze.wallMs[step]);
+            cpuMs[step].push_back(freeze.cpuMs[step]);
+        }
     }
-    std::printf("%-40s %9zu bytes  paste %7.1f ms  analyse %7.1f ms  close %7.1f ms\n", name,
-                text.size(), median(paste), median(analyse), median(close));
+    std::printf("%-34s %8zu bytes", name, text.size());
+    for (const auto &[step, stepName] :
+         {std::pair{Freeze::Paste, "paste"}, std::pair{Freeze::Analyse, "analyse"},
+          std::pair{Freeze::Close, "close"}}) {
+        std::printf("  %s %6.1f ms (cpu %6.1f)", stepName, median(wallMs[step]),
+                    median(cpuMs[step]));
+    }
+    std::printf("\n");
 }
 
 } // namespace
