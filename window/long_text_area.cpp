@@ -154,13 +154,15 @@ void LongTextArea::pasteText(const QString &text)
 // The editor ends a block at the very characters that are line breaks here, so a run of lines
 // with the same line break between them goes in as the text has it, in one call, the
 // separators taking the format the call gives: a call for each line would cost a good part of a
-// second more for a level of many short lines, and a text that is one run goes in without a
-// copy. The characters of the text take that format too, which nothing reads. A cut, which has
-// no character in the text, is a separator of the area's own.
+// second more for a level of many short lines. The characters of the text take that format too,
+// which nothing reads. A cut, which has no character in the text, is a separator of the area's
+// own, put in once the lines are in: the document's memory then grows once for a text that is
+// one run, rather than a step at each piece, and a text that is one run goes in without a copy.
 QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, const QString &text,
                                           qsizetype cutLength) const
 {
     cursor.removeSelectedText();
+    const int start = cursor.position();
     const QList<TextPiece> pieces = cutIntoBlocks(text, cutLength, cursor.positionInBlock());
     qsizetype runStart = 0;
     LineBreak runBreak = LineBreak::None; // the line break within the run; None before the first
@@ -173,20 +175,33 @@ QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, const QString &te
             cursor.insertText(text.sliced(runStart, end - runStart), format);
         runStart = end;
     };
+    bool isCut = false;
     for (qsizetype i = 1; i < pieces.size(); ++i) {
-        const TextPiece &piece = pieces[i];
-        if (piece.before == LineBreak::None) {
-            insertRun(piece.from);
-            cursor.insertBlock(cursor.blockFormat(), separatorFormat(LineBreak::None));
-            runBreak = LineBreak::None;
-        } else if (runBreak != LineBreak::None && runBreak != piece.before) {
-            insertRun(pieces[i - 1].from + pieces[i - 1].length);
-            runBreak = piece.before;
-        } else {
-            runBreak = piece.before;
+        const LineBreak before = pieces[i].before;
+        if (before == LineBreak::None) {
+            isCut = true;
+            continue;
         }
+        if (runBreak != LineBreak::None && runBreak != before)
+            insertRun(pieces[i].from - lineBreakText(before).size());
+        runBreak = before;
     }
     insertRun(text.size());
+    if (!isCut)
+        return pieces;
+
+    int position = start; // where the piece starts in the document
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            if (pieces[i].before == LineBreak::None) {
+                cursor.setPosition(position);
+                cursor.insertBlock(cursor.blockFormat(), separatorFormat(LineBreak::None));
+            }
+            ++position;
+        }
+        position += static_cast<int>(pieces[i].length);
+    }
+    cursor.setPosition(position);
     return pieces;
 }
 
