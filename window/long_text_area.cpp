@@ -51,11 +51,12 @@ bool holdsLineBreak(const QString &text)
 LongTextArea::LongTextArea(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    // An edit of the area's own knows the text it makes; the change heard of here may be more
+    // than that edit, though, when it was made inside a larger one, such as a drag that moves
+    // text within the area: then the change is heard of as the larger edit ends.
     connect(document(), &QTextDocument::contentsChange, this, [this] {
-        if (m_isEditing)
-            return;
-        m_isTextKnown = false;
-        m_text.clear();
+        m_isTextKnown = m_textAfterEdit != nullptr;
+        m_text = m_isTextKnown ? *m_textAfterEdit : QString();
     });
 }
 
@@ -107,7 +108,6 @@ qsizetype LongTextArea::textPosition(int position) const
 void LongTextArea::showText(const QString &text, qsizetype inSight)
 {
     QTextDocument *document = this->document();
-    const QScopedValueRollback<bool> editing(m_isEditing, true);
     // As the editor sets its plain text: nothing to undo, and one change that whoever hears of
     // it reads whole.
     document->setUndoRedoEnabled(false);
@@ -115,9 +115,10 @@ void LongTextArea::showText(const QString &text, qsizetype inSight)
     cursor.beginEditBlock();
     document->clear(); // as the editor does, rather than deleting, so that its memory is freed
     const QList<TextPiece> pieces = insertText(cursor, text, cutLength(text));
-    m_text = text;
-    m_isTextKnown = true;
-    cursor.endEditBlock();
+    {
+        const QScopedValueRollback<const QString *> made(m_textAfterEdit, &text);
+        cursor.endEditBlock();
+    }
     document->setUndoRedoEnabled(true);
 
     cursor.setPosition(inSight < 0 ? 0 : static_cast<int>(documentPosition(pieces, inSight)));
@@ -141,13 +142,14 @@ void LongTextArea::pasteText(const QString &text)
         after = from == 0 && to == m_text.size() ? text
                                                  : m_text.first(from) + text + m_text.sliced(to);
     }
-    const QScopedValueRollback<bool> editing(m_isEditing, true);
     cursor.beginEditBlock();
     insertText(cursor, text, cutLength(text));
-    // Whoever hears of the change, at the end of the edit, may read the text.
-    m_isTextKnown = after.has_value();
-    m_text = after.value_or(QString());
-    cursor.endEditBlock();
+    {
+        // Whoever hears of the change, as the edit ends, may read the text.
+        const QScopedValueRollback<const QString *> made(m_textAfterEdit,
+                                                         after ? &*after : nullptr);
+        cursor.endEditBlock();
+    }
     setTextCursor(cursor);
 }
 

@@ -60,7 +60,8 @@ private:
     void stepOverCut(const QKeyEvent *event);
     bool moveToLineEdge(const QKeyEvent *event);
 
-    mutable QString m_text; // what `text` gives while the document is as it was
+    mutable QString m_text; // what `text` gives, while it is known
     mutable bool m_isTextKnown = true;
-    bool m_isEditing = false; // an edit of the area's own, which sets `m_text` itself
+    // The text that an edit of the area's own makes, while the edit ends.
+    const QString *m_textAfterEdit = nullptr;
 };
