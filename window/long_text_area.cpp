@@ -2,6 +2,7 @@
 
 #include <QKeyEvent>
 #include <QMimeData>
+#include <QScopedValueRollback>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -49,11 +50,23 @@ bool holdsLineBreak(const QString &text)
 
 LongTextArea::LongTextArea(QWidget *parent)
     : QPlainTextEdit(parent)
-{}
+{
+    // An edit of the area's own knows the text it makes; the change heard of here may be more
+    // than that edit, though, when it was made inside a larger one, such as a drag that moves
+    // text within the area: then the change is heard of as the larger edit ends.
+    connect(document(), &QTextDocument::contentsChange, this, [this] {
+        m_isTextKnown = m_textAfterEdit != nullptr;
+        m_text = m_isTextKnown ? *m_textAfterEdit : QString();
+    });
+}
 
 QString LongTextArea::text() const
 {
-    return textBetween(0, document()->characterCount() - 1);
+    if (!m_isTextKnown) {
+        m_text = textBetween(0, document()->characterCount() - 1);
+        m_isTextKnown = true;
+    }
+    return m_text;
 }
 
 QString LongTextArea::textBetween(int from, int to) const
@@ -68,12 +81,28 @@ QString LongTextArea::textBetween(int from, int to) const
         cursor.setPosition(to, QTextCursor::KeepAnchor);
         raw = cursor.selectedText();
     }
+    // Finding a block's position is a search of its own, so the walk ends at the last block
+    // rather than at a position.
+    QTextBlock block = text->findBlock(from);
+    const QTextBlock last = text->findBlock(to);
     QList<LineBreak> breaks;
-    for (QTextBlock block = text->findBlock(from).next(); block.isValid() && block.position() <= to;
-         block = block.next()) {
+    breaks.reserve(last.blockNumber() - block.blockNumber());
+    while (block != last && block.isValid()) {
+        block = block.next();
         breaks.append(breakBefore(block));
     }
     return joinBlocks(raw, breaks);
+}
+
+qsizetype LongTextArea::textPosition(int position) const
+{
+    const QTextBlock last = document()->findBlock(position);
+    qsizetype inText = position;
+    for (QTextBlock block = document()->firstBlock(); block != last && block.isValid();) {
+        block = block.next();
+        inText += lineBreakText(breakBefore(block)).size() - 1;
+    }
+    return inText;
 }
 
 void LongTextArea::showText(const QString &text, qsizetype inSight)
@@ -86,7 +115,10 @@ void LongTextArea::showText(const QString &text, qsizetype inSight)
     cursor.beginEditBlock();
     document->clear(); // as the editor does, rather than deleting, so that its memory is freed
     const QList<TextPiece> pieces = insertText(cursor, text, cutLength(text));
-    cursor.endEditBlock();
+    {
+        const QScopedValueRollback<const QString *> made(m_textAfterEdit, &text);
+        cursor.endEditBlock();
+    }
     document->setUndoRedoEnabled(true);
 
     cursor.setPosition(inSight < 0 ? 0 : static_cast<int>(documentPosition(pieces, inSight)));
@@ -97,36 +129,81 @@ void LongTextArea::showText(const QString &text, qsizetype inSight)
 void LongTextArea::pasteText(const QString &text)
 {
     QTextCursor cursor = textCursor();
+    // A paste over the whole text, the usual one, or at its end finds its place in the text at
+    // no cost.
+    std::optional<QString> after;
+    if (m_isTextKnown) {
+        const int end = document()->characterCount() - 1;
+        const auto inText = [&](int position) {
+            return position == end ? m_text.size() : textPosition(position);
+        };
+        const qsizetype from = inText(cursor.selectionStart());
+        const qsizetype to = inText(cursor.selectionEnd());
+        after = from == 0 && to == m_text.size() ? text
+                                                 : m_text.first(from) + text + m_text.sliced(to);
+    }
     cursor.beginEditBlock();
     insertText(cursor, text, cutLength(text));
-    cursor.endEditBlock();
+    {
+        // Whoever hears of the change, as the edit ends, may read the text.
+        const QScopedValueRollback<const QString *> made(m_textAfterEdit,
+                                                         after ? &*after : nullptr);
+        cursor.endEditBlock();
+    }
     setTextCursor(cursor);
 }
 
-// Runs of blocks with the same line break before them go in with one call, the separators
-// taking the format the call gives: ten thousand calls of a line each cost a good part of a
-// second more. The characters of the text take that format too, which nothing reads.
-QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, QStringView text,
+// The editor ends a block at the very characters that are line breaks here, so a run of lines
+// with the same line break between them goes in as the text has it, in one call, the
+// separators taking the format the call gives: a call for each line would cost a good part of a
+// second more for a level of many short lines. The characters of the text take that format too,
+// which nothing reads. A cut, which has no character in the text, is a separator of the area's
+// own, put in once the lines are in: the document's memory then grows once for a text that is
+// one run, rather than a step at each piece, and a text that is one run goes in without a copy.
+QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, const QString &text,
                                           qsizetype cutLength) const
 {
     cursor.removeSelectedText();
+    const int start = cursor.position();
     const QList<TextPiece> pieces = cutIntoBlocks(text, cutLength, cursor.positionInBlock());
-    QString run;
-    run.reserve(text.size() + pieces.size());
-    std::optional<LineBreak> runBreak;
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
-        const TextPiece &piece = pieces[i];
-        if (i > 0) {
-            if (runBreak && *runBreak != piece.before) {
-                cursor.insertText(run, separatorFormat(*runBreak));
-                run.clear();
-            }
-            runBreak = piece.before;
-            run.append(u'\n');
+    qsizetype runStart = 0;
+    LineBreak runBreak = LineBreak::None; // the line break within the run; None before the first
+    const auto insertRun = [&](qsizetype end) {
+        const QTextCharFormat format
+            = separatorFormat(runBreak == LineBreak::None ? LineBreak::Lf : runBreak);
+        if (runStart == 0 && end == text.size())
+            cursor.insertText(text, format);
+        else if (end > runStart)
+            cursor.insertText(text.sliced(runStart, end - runStart), format);
+        runStart = end;
+    };
+    bool isCut = false;
+    for (qsizetype i = 1; i < pieces.size(); ++i) {
+        const LineBreak before = pieces[i].before;
+        if (before == LineBreak::None) {
+            isCut = true;
+            continue;
         }
-        run.append(text.sliced(piece.from, piece.length));
+        if (runBreak != LineBreak::None && runBreak != before)
+            insertRun(pieces[i].from - lineBreakText(before).size());
+        runBreak = before;
     }
-    cursor.insertText(run, separatorFormat(runBreak.value_or(LineBreak::Lf)));
+    insertRun(text.size());
+    if (!isCut)
+        return pieces;
+
+    int position = start; // where the piece starts in the document
+    for (qsizetype i = 0; i < pieces.size(); ++i) {
+        if (i > 0) {
+            if (pieces[i].before == LineBreak::None) {
+                cursor.setPosition(position);
+                cursor.insertBlock(cursor.blockFormat(), separatorFormat(LineBreak::None));
+            }
+            ++position;
+        }
+        position += static_cast<int>(pieces[i].length);
+    }
+    cursor.setPosition(position);
     return pieces;
 }
 
@@ -160,7 +237,9 @@ QMimeData *LongTextArea::createMimeDataFromSelection() const
 {
     auto *data = new QMimeData;
     const QTextCursor cursor = textCursor();
-    data->setText(textBetween(cursor.selectionStart(), cursor.selectionEnd()));
+    const bool isWhole
+        = cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1;
+    data->setText(isWhole ? text() : textBetween(cursor.selectionStart(), cursor.selectionEnd()));
     return data;
 }
 

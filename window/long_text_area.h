@@ -15,6 +15,11 @@
 //
 // The editor's own plain text would give every line break as LF and a no-break space as a
 // space, and setting it would lose the line breaks: `text` and `showText` stand in their place.
+//
+// Reading the text from the document takes a pass over every block, a good part of a second for
+// a level of many short lines, and the window reads it at every change. So the area keeps the
+// text it last read or put in: its own edits, which know what the text becomes, keep it up to
+// date, and any other change to the document, undo and redo among them, has it read again.
 class LongTextArea : public QPlainTextEdit
 {
     Q_OBJECT
@@ -41,13 +46,22 @@ protected:
 private:
     using QPlainTextEdit::appendPlainText;
     using QPlainTextEdit::insertPlainText;
+    using QPlainTextEdit::setDocument;
     using QPlainTextEdit::setPlainText;
     using QPlainTextEdit::toPlainText;
 
     QString textBetween(int from, int to) const;
+    // The position in `text` of a position in the document.
+    qsizetype textPosition(int position) const;
     // Puts a text in place of the cursor's selection, in blocks: the blocks it made.
-    QList<TextPiece> insertText(QTextCursor &cursor, QStringView text, qsizetype cutLength) const;
+    QList<TextPiece> insertText(QTextCursor &cursor, const QString &text,
+                                qsizetype cutLength) const;
     qsizetype cutLength(QStringView text) const;
     void stepOverCut(const QKeyEvent *event);
     bool moveToLineEdge(const QKeyEvent *event);
+
+    mutable QString m_text; // what `text` gives, while it is known
+    mutable bool m_isTextKnown = true;
+    // The text that an edit of the area's own makes, while the edit ends.
+    const QString *m_textAfterEdit = nullptr;
 };

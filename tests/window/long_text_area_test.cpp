@@ -86,6 +86,8 @@ private slots:
     void textComesBackExactly();
     void copyAndPasteAcrossCuts();
     void selectAllAndPasteReplacesEverything();
+    void pastingInsideTheText_data();
+    void pastingInsideTheText();
     void editingNextToACut();
     void deletingAcrossBlocks_data();
     void deletingAcrossBlocks();
@@ -175,6 +177,51 @@ void LongTextAreaTest::selectAllAndPasteReplacesEverything()
     QTest::keyClick(&area, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClick(&area, Qt::Key_V, Qt::ControlModifier);
     QCOMPARE(area.text(), replacement);
+}
+
+void LongTextAreaTest::pastingInsideTheText_data()
+{
+    // The blocks: "ab", the long line in three pieces, "cd".
+    const QString line = letters(2 * piece + 10);
+    const QString text = "ab\r\n" + line + "\rcd";
+    const QString pasted = QStringLiteral("x\r\ny\rz");
+    QTest::addColumn<QList<int>>("selection"); // block and offset of either end
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("after a CR LF")
+        << QList<int>{1, 0, 1, 0} << pasted << "ab\r\n" + pasted + line + "\rcd";
+    QTest::newRow("after a cut") << QList<int>{2, 0, 2, 0} << pasted
+                                 << "ab\r\n" + line.left(piece) + pasted + line.mid(piece) + "\rcd";
+    QTest::newRow("over a cut, a CR and the start of a line")
+        << QList<int>{2, 3, 4, 1} << pasted << "ab\r\n" + line.left(piece + 3) + pasted + "d";
+    // The block is full, so the pasted text begins with a cut.
+    QTest::newRow("a long line at the end of a whole piece")
+        << QList<int>{1, -1, 1, -1} << letters(piece + 3)
+        << "ab\r\n" + line.left(piece) + letters(piece + 3) + line.mid(piece) + "\rcd";
+}
+
+// The text read at once after a paste, as the window reads it, is the text with the pasted text
+// in place of the selection, wherever that is; undo gives back the text before.
+void LongTextAreaTest::pastingInsideTheText()
+{
+    QFETCH(QList<int>, selection);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    const QString text = "ab\r\n" + letters(2 * piece + 10) + "\rcd";
+    LongTextArea area;
+    area.showText(text);
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(at(area, selection[0], selection[1]));
+    cursor.setPosition(at(area, selection[2], selection[3]), QTextCursor::KeepAnchor);
+    area.setTextCursor(cursor);
+    paste(area, pasted);
+    QCOMPARE(area.text(), expected);
+    QVERIFY(longestBlock(area) <= piece + 1);
+    area.undo();
+    QCOMPARE(area.text(), text);
+    area.redo();
+    QCOMPARE(area.text(), expected);
 }
 
 void LongTextAreaTest::editingNextToACut()
