@@ -16,8 +16,8 @@
 // The editor's own plain text would give every line break as LF and a no-break space as a
 // space, and setting it would lose the line breaks: `text` and `showText` stand in their place.
 //
-// Reading the text from the document takes a pass over every block, a good part of a second for
-// a level of many short lines, and the window reads it at every change. So the area keeps the
+// Reading the text from the document takes a pass over every block, over a tenth of a second
+// for a 10 MB level of short lines, and the window reads it at every change. So the area keeps the
 // text it last read or put in: its own edits, which know what the text becomes, keep it up to
 // date, and any other change to the document, undo and redo among them, has it read again.
 class LongTextArea : public QPlainTextEdit
