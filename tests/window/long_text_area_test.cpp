@@ -75,6 +75,16 @@ int at(const LongTextArea &area, int blockNumber, int offset)
     return block.position() + (offset < 0 ? block.length() + offset : offset);
 }
 
+// Selects from one place of the document to another, each given as a block and a position in
+// it: {fromBlock, fromOffset, toBlock, toOffset}.
+void selectBetween(LongTextArea &area, const QList<int> &selection)
+{
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(at(area, selection[0], selection[1]));
+    cursor.setPosition(at(area, selection[2], selection[3]), QTextCursor::KeepAnchor);
+    area.setTextCursor(cursor);
+}
+
 } // namespace
 
 class LongTextAreaTest : public QObject
@@ -211,10 +221,7 @@ void LongTextAreaTest::pastingInsideTheText()
     const QString text = "ab\r\n" + letters(2 * piece + 10) + "\rcd";
     LongTextArea area;
     area.showText(text);
-    QTextCursor cursor = area.textCursor();
-    cursor.setPosition(at(area, selection[0], selection[1]));
-    cursor.setPosition(at(area, selection[2], selection[3]), QTextCursor::KeepAnchor);
-    area.setTextCursor(cursor);
+    selectBetween(area, selection);
     paste(area, pasted);
     QCOMPARE(area.text(), expected);
     QVERIFY(longestBlock(area) <= piece + 1);
@@ -299,10 +306,7 @@ void LongTextAreaTest::deletingAcrossBlocks()
     QFETCH(QString, expected);
     LongTextArea area;
     area.showText(text);
-    QTextCursor cursor = area.textCursor();
-    cursor.setPosition(at(area, selection[0], selection[1]));
-    cursor.setPosition(at(area, selection[2], selection[3]), QTextCursor::KeepAnchor);
-    area.setTextCursor(cursor);
+    selectBetween(area, selection);
     QTest::keyClick(&area, Qt::Key_Delete);
     QCOMPARE(area.text(), expected);
     QVERIFY(!area.document()->toRawText().contains(zeroWidthSpace));
