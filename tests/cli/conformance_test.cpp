@@ -2,7 +2,7 @@
 // written to files byte for byte, the checker reads them as it reads any files, and every field
 // of its JSON report and its exit status must be the ones an independent model of the rules gives.
 
-#include "cli/checker.h"
+#include "tests/cli/checker_run.h"
 
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <fstream>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -66,13 +65,6 @@ std::optional<std::string> firstDifference(const Json &expected, const Json &act
     return path + ": expected " + expected.dump() + ", got " + actual.dump();
 }
 
-struct CheckerRun
-{
-    int status = 0;
-    std::string out;
-    std::string err;
-};
-
 CheckerRun runCase(const Json &testCase, const std::filesystem::path &folder)
 {
     const auto level = folder / "level.xsb";
@@ -92,17 +84,7 @@ CheckerRun runCase(const Json &testCase, const std::filesystem::path &folder)
     }
     arguments.push_back(level.string());
     arguments.push_back(solution.string());
-
-    std::vector<const char *> argv;
-    for (const std::string &argument : arguments)
-        argv.push_back(argument.c_str());
-    std::istringstream noInput;
-    std::ostringstream out, err;
-    CheckerRun run;
-    run.status = runChecker(static_cast<int>(argv.size()), argv.data(), noInput, out, err);
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return runCheckerWith(arguments);
 }
 
 // The first field of the case that the checker got wrong, exit status included.

@@ -2,9 +2,9 @@
 // texts pasted: a file's empty lines, a title line or a space inside the solution are the user's
 // text, never a format to decode. These are the texts a collection reader would read otherwise.
 
-#include "cli/checker.h"
 #include "cli/json_report.h"
 #include "headless/headless_analysis.h"
+#include "tests/cli/checker_run.h"
 #include "tests/support/levels.h"
 
 #include <gtest/gtest.h>
@@ -18,14 +18,8 @@
 
 namespace {
 
-struct CheckedPair
-{
-    int status = 0;
-    std::string report;
-};
-
 // Runs the checker with --json on files holding the texts, in their order.
-CheckedPair checkFiles(const std::vector<std::string> &texts)
+CheckerRun checkFiles(const std::vector<std::string> &texts)
 {
     const std::filesystem::path folder
         = std::filesystem::path(testing::TempDir()) / "pushtally-level-and-solution";
@@ -35,17 +29,9 @@ CheckedPair checkFiles(const std::vector<std::string> &texts)
         arguments.push_back((folder / ("operand" + std::to_string(i))).string());
         std::ofstream(arguments.back(), std::ios::binary) << texts[i];
     }
-    std::vector<const char *> argv;
-    for (const std::string &argument : arguments)
-        argv.push_back(argument.c_str());
-
-    std::istringstream noInput;
-    std::ostringstream out, err;
-    CheckedPair checked;
-    checked.status = runChecker(static_cast<int>(argv.size()), argv.data(), noInput, out, err);
-    checked.report = out.str();
-    EXPECT_EQ(err.str(), "");
-    return checked;
+    CheckerRun run = runCheckerWith(arguments);
+    EXPECT_EQ(run.err, "");
+    return run;
 }
 
 std::string pastedReport(const std::string &level, const std::string &solution)
@@ -82,9 +68,9 @@ TEST(LevelAndSolution, FilesAreJudgedAsThePastedTexts)
     };
     for (const Case &pair : cases) {
         SCOPED_TRACE(pair.name);
-        const CheckedPair checked = checkFiles({pair.level, pair.solution});
-        EXPECT_EQ(checked.report, pastedReport(pair.level, pair.solution));
-        const nlohmann::json report = nlohmann::json::parse(checked.report, nullptr, false);
+        const CheckerRun checked = checkFiles({pair.level, pair.solution});
+        EXPECT_EQ(checked.out, pastedReport(pair.level, pair.solution));
+        const nlohmann::json report = nlohmann::json::parse(checked.out, nullptr, false);
         if (!report.is_object()) {
             ADD_FAILURE() << "one report, not a collection's rows";
             continue;
@@ -108,12 +94,12 @@ TEST(LevelAndSolution, OneFileIsALevelAloneUnlessItHoldsACollection)
     };
     for (const std::string &text : levels) {
         SCOPED_TRACE(text);
-        EXPECT_EQ(checkFiles({text}).report, pastedReport(text, ""));
+        EXPECT_EQ(checkFiles({text}).out, pastedReport(text, ""));
     }
 
-    const CheckedPair collection = checkFiles({"E\n\n" + level + "\nSolution\nRRdlldRR\n"});
-    EXPECT_NE(collection.report.find("\"entry_title\":\"Solution\""), std::string::npos)
-        << collection.report;
+    const CheckerRun collection = checkFiles({"E\n\n" + level + "\nSolution\nRRdlldRR\n"});
+    EXPECT_NE(collection.out.find("\"entry_title\":\"Solution\""), std::string::npos)
+        << collection.out;
     EXPECT_EQ(collection.status, 0);
 }
 
