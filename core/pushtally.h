@@ -161,10 +161,15 @@ private:
     // Replay steps.
     enum class StepEnd { Next, Finished };
     void prepareReplay();
+    bool arePlainStepsNext() const;
+    StepEnd replayPlainSteps();
     StepEnd replayPosition();
     StepEnd replayMove();
     StepEnd replayPush();
     StepEnd finishStep();
+    // What follows a step's pump: the end when solved or stopped, else the delay and the next
+    // position.
+    StepEnd afterStepPumped();
     StepEnd errorStep(ReplayStop reason);
     bool closePushRun();
     void endPushRun();

@@ -144,7 +144,8 @@ void Pushtally::SolutionControl()
     const HeldWrites held(m_view, *this);
     SolutionPos = StartPos;
     while (SolutionPos <= length) {
-        if (replayPosition() == StepEnd::Finished)
+        const StepEnd end = arePlainStepsNext() ? replayPlainSteps() : replayPosition();
+        if (end == StepEnd::Finished)
             break;
     }
     write();
@@ -180,6 +181,165 @@ void Pushtally::prepareReplay()
     m_isBoardRegular = isRegular;
     m_isStepUnwritten = false;
     m_stepPos = 0;
+}
+
+// Most steps need nothing but the board: an unpaced replay of a regular board moves the sokoban
+// onto a free square or pushes a box onto one, in the case the rule asks for. Those run in one
+// loop over the letters that keeps its state in locals.
+bool Pushtally::arePlainStepsNext() const
+{
+    return m_isBoardRegular && MapErrors == 0 && SlowDown <= 0 && !m_stopRequested;
+}
+
+// Runs plain steps from SolutionPos on, exactly as replayPosition would, and hands the state to
+// the members when the view is due to look, when the replay ends and before the first step that
+// needs more (an error, a question, the position limit), which replayPosition then replays.
+Pushtally::StepEnd Pushtally::replayPlainSteps()
+{
+    const std::int32_t stepsPerPump = std::max(m_view.StepsPerPump(), 1);
+    const bool isStrict = LuRdOption == 1;
+    const bool isFree = LuRdOption == 0;
+    const char *const solution = Solution.data();
+    std::int16_t *const squares = &replaySquare(0);
+    std::int16_t *const board = &Board.at(0);
+    std::int16_t *const visited = &Visited.at(0);
+    char *const boardText = m_boardText.value.data();
+    const std::int16_t *const textIndex = &m_boardTextIndex[squareIndex(0)];
+    const auto draw = [&](int square, std::int16_t code) {
+        boardText[static_cast<std::size_t>(textIndex[square])]
+            = Square::xsbSymbols[static_cast<std::size_t>(code)];
+    };
+
+    int position = SolutionPos;
+    int mann = m_mannSquare;
+    std::int16_t mannCode = squares[mann];
+    int lastBox = LastBoxRow * gridSize + LastBoxCol;
+    int pushedFrom = -1; // the square of the last box pushed here, if any
+    unsigned char lastLetter = 0;
+    int lastOffset = 0;
+    std::int16_t boxesOnGoal = BoxesOnGoal;
+    std::int16_t pushes = Pushes;
+    std::int16_t pushRun = PushRun;
+    std::int16_t linearPushes = LinearPushes;
+    std::int16_t boxChanges = BoxChanges;
+    std::int16_t pushSessions = PushSessions;
+    bool isPushing = PushMark == U'P';
+    std::int32_t steps = 0;
+
+    // The members as the last step replayed here, at lastStep, leaves them.
+    const auto keepSteps = [&](int lastStep) {
+        if (steps == 0)
+            return;
+        MoveChar = char32_t{lastLetter};
+        MoveLetter = letters[lastLetter].upper;
+        m_stepOffset = lastOffset;
+        m_nextSquare = mann;
+        m_mannSquare = mann;
+        NextRow = MannRow = narrow16(mann / gridSize);
+        NextCol = MannCol = narrow16(mann % gridSize);
+        if (pushedFrom >= 0) {
+            BoxRow = narrow16(pushedFrom / gridSize);
+            BoxCol = narrow16(pushedFrom % gridSize);
+            BoxNextRow = narrow16(lastBox / gridSize);
+            BoxNextCol = narrow16(lastBox % gridSize);
+        }
+        LastBoxRow = narrow16(lastBox / gridSize);
+        LastBoxCol = narrow16(lastBox % gridSize);
+        BoxesOnGoal = boxesOnGoal;
+        Pushes = pushes;
+        PushRun = pushRun;
+        LinearPushes = linearPushes;
+        BoxChanges = boxChanges;
+        PushSessions = pushSessions;
+        PushMark = isPushing ? U'P' : U' ';
+        m_stepPos = narrow16(lastStep);
+        m_isStepUnwritten = true;
+    };
+
+    for (; position <= m_solutionLength; ++position) {
+        if (position == lastPosition)
+            break;
+        const auto byte = static_cast<unsigned char>(solution[position - 1]);
+        if (byte >= 0x80 || !letters[byte].isDirection)
+            break;
+        const int offset = letters[byte].offset;
+        const bool isUpper = isUpperCase(byte);
+        const int next = mann + offset;
+        std::int16_t nextCode = squares[next];
+        if (Square::isFree(nextCode)) {
+            if (isStrict && isUpper)
+                break;
+            isPushing = false;
+            if (pushRun != 0) {
+                ++linearPushes;
+                pushRun = 0;
+            }
+        } else if (Square::holdsBox(nextCode)) {
+            const int boxTo = next + offset;
+            const std::int16_t toCode = squares[boxTo];
+            if (!Square::isFree(toCode) || !((isStrict && isUpper) || isFree))
+                break;
+            if (nextCode == Square::boxOnGoal)
+                --boxesOnGoal;
+            if (toCode == Square::goal)
+                ++boxesOnGoal;
+            const auto boxCode = narrow16(toCode + Square::box);
+            nextCode = narrow16(nextCode - Square::box);
+            board[boxTo] = boxCode;
+            squares[boxTo] = boxCode;
+            ++pushes;
+            if (!isPushing) {
+                ++pushSessions;
+                isPushing = true;
+            }
+            if (next == lastBox) {
+                ++pushRun;
+            } else {
+                if (pushRun != 0)
+                    ++linearPushes;
+                pushRun = 1;
+                ++boxChanges;
+            }
+            lastBox = boxTo;
+            pushedFrom = next;
+            visited[boxTo] = 1;
+            draw(boxTo, boxCode);
+        } else {
+            break;
+        }
+
+        visited[next] = 1;
+        const bool isSolved = boxesOnGoal == Boxes;
+        if ((position == m_solutionLength || isSolved) && pushRun != 0) {
+            ++linearPushes; // the replay ends here, so does an open run of pushes
+            pushRun = 0;
+        }
+        const auto entered = narrow16(nextCode + Square::sokoban);
+        const auto left = narrow16(mannCode - Square::sokoban);
+        board[next] = entered;
+        squares[next] = entered;
+        board[mann] = left;
+        squares[mann] = left;
+        draw(next, entered);
+        draw(mann, left);
+        mann = next;
+        mannCode = entered;
+        lastLetter = byte;
+        lastOffset = offset;
+        ++steps;
+
+        if (isSolved || steps == stepsPerPump) {
+            keepSteps(position);
+            SolutionPos = narrow16(position);
+            if (steps == stepsPerPump)
+                m_view.PumpEvents();
+            return afterStepPumped();
+        }
+        DelayCounter = 1; // the unpaced step delay
+    }
+    keepSteps(position - 1);
+    SolutionPos = narrow16(position);
+    return position <= m_solutionLength ? replayPosition() : StepEnd::Next;
 }
 
 [[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayPosition()
@@ -314,7 +474,11 @@ void Pushtally::prepareReplay()
     drawSquare(next, nextRow, nextCol, entered);
     drawSquare(mann, mannRow, mannCol, left);
     m_view.PumpEvents();
+    return afterStepPumped();
+}
 
+Pushtally::StepEnd Pushtally::afterStepPumped()
+{
     if (BoxesOnGoal == Boxes)
         return StepEnd::Finished;
     if (m_stopRequested) {

@@ -259,7 +259,20 @@ struct RunRecord
     bool resetVisible = false;
     std::vector<std::string> questions; // message, then Y or N
     int steps = 0;
+    bool clickChangedTheRun = false; // a click between steps that changes what the replay does
 };
+
+RunRecord recordOf(const HeadlessAnalysis &app, std::size_t questionsBefore)
+{
+    RunRecord record;
+    for (int f = 0; f < fieldCount; ++f)
+        record.fields[static_cast<std::size_t>(f)] = app.text(static_cast<Field>(f));
+    record.resetVisible = app.view.isResetVisible();
+    const auto &questions = app.view.questions();
+    for (std::size_t q = questionsBefore; q < questions.size(); ++q)
+        record.questions.push_back(questions[q].message + (questions[q].answeredYes ? " Y" : " N"));
+    return record;
+}
 
 class CheckedRun
 {
@@ -292,15 +305,9 @@ public:
         m_app.analyse(m_run.level, m_run.solution, m_run.freeRule, m_run.slowDown);
         m_app.view.onPumpEvents({});
 
-        RunRecord record;
-        for (int f = 0; f < fieldCount; ++f)
-            record.fields[static_cast<std::size_t>(f)] = m_app.text(static_cast<Field>(f));
-        record.resetVisible = m_app.view.isResetVisible();
-        const auto &questions = m_app.view.questions();
-        for (std::size_t q = questionsBefore; q < questions.size(); ++q)
-            record.questions.push_back(questions[q].message
-                                       + (questions[q].answeredYes ? " Y" : " N"));
+        RunRecord record = recordOf(m_app, questionsBefore);
         record.steps = m_steps;
+        record.clickChangedTheRun = m_clickChangedTheRun;
         checkEnd(record);
         return record;
     }
@@ -394,13 +401,17 @@ private:
     {
         Pushtally &logic = m_logic;
         if (logic.SlowDown > m_run.longestDelay || m_steps == m_run.resetAt) {
+            m_clickChangedTheRun = m_clickChangedTheRun || logic.SlowDown != 0;
             logic.cmdSlowDown_Click();
             m_resetPressed = true;
         }
-        if (m_steps == m_run.switchRuleAt)
+        if (m_steps == m_run.switchRuleAt) {
             logic.lblLuRdOption_Click();
+            m_clickChangedTheRun = true;
+        }
         if (m_steps == m_run.stopAt) {
             logic.requestStop();
+            m_clickChangedTheRun = true;
             m_stoppedAt = m_steps;
         }
         if (m_steps == m_run.analyseAt) {
@@ -601,10 +612,11 @@ private:
     bool m_solvedAtLastStep = false;
     bool m_resetPressed = false;
     int m_stoppedAt = 0;
+    bool m_clickChangedTheRun = false;
 };
 
-void compareRuns(Violations &out, std::string_view which, const RunRecord &first,
-                 const RunRecord &other)
+void compareFields(Violations &out, std::string_view which, const RunRecord &first,
+                   const RunRecord &other)
 {
     for (int f = 0; f < fieldCount; ++f) {
         const auto i = static_cast<std::size_t>(f);
@@ -614,10 +626,26 @@ void compareRuns(Violations &out, std::string_view which, const RunRecord &first
     }
     expectEqual(out, std::string(which) + ": Reset to 0 shown", other.resetVisible,
                 first.resetVisible);
-    expectEqual(out, std::string(which) + ": steps", other.steps, first.steps);
     if (other.questions != first.questions)
         fail(out, which, ": ", other.questions.size(), " questions, first run ",
              first.questions.size());
+}
+
+void compareRuns(Violations &out, std::string_view which, const RunRecord &first,
+                 const RunRecord &other)
+{
+    compareFields(out, which, first, other);
+    expectEqual(out, std::string(which) + ": steps", other.steps, first.steps);
+}
+
+// The same run in a view that does not look between steps, so that the replay runs its steps
+// without handing any of them over, must end with the same fields and questions.
+RunRecord unwatchedRun(const AnalysisCase &run)
+{
+    HeadlessAnalysis app;
+    app.view.scriptAnswers(run.answers);
+    app.analyse(run.level, run.solution, run.freeRule, run.slowDown);
+    return recordOf(app, 0);
 }
 
 } // namespace
@@ -689,6 +717,8 @@ std::vector<std::string> analysisViolations(const AnalysisCase &run)
     const RunRecord first = CheckedRun(app, run, out).record();
     const RunRecord again = CheckedRun(app, run, out).record();
     compareRuns(out, "the same input again", first, again);
+    if (!first.clickChangedTheRun)
+        compareFields(out, "the same input unwatched", first, unwatchedRun(run));
     return out;
 }
 

@@ -29,7 +29,9 @@ std::vector<std::string> levelReadViolations(const Pushtally &logic, std::string
 // and the shown counters. At the end of each run: the level's figures, errors against
 // corrections, the solution text kept or written back as corrected, the verdicts, the useful
 // level against its own text and its replay, the level text untouched. And the second run must
-// show the same fields and ask the same questions as the first: nothing of a run carries over.
+// show the same fields and ask the same questions as the first: nothing of a run carries over;
+// unless a click between steps changed the run, so must a run in a view that does not look
+// between steps.
 std::vector<std::string> analysisViolations(const AnalysisCase &run);
 
 // numericValue reads the number at the start of any text as the C library reads the same

@@ -2,6 +2,8 @@
 
 #include "core/pushtally.h"
 
+#include <limits>
+
 MemoryView::MemoryView()
 {
     m_fields.setText(Field::txtSlowDown, "0");
@@ -68,6 +70,11 @@ void MemoryView::PumpEvents()
         writePendingFields();
         m_onPump();
     }
+}
+
+std::int32_t MemoryView::StepsPerPump() const
+{
+    return m_onPump ? 1 : std::numeric_limits<std::int32_t>::max();
 }
 
 const std::string &MemoryView::text(Field field) const

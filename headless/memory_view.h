@@ -38,6 +38,8 @@ public:
     void SetResetVisible(bool visible) override;
     std::int16_t AskYesNo(std::string_view message, std::string_view title) override;
     void PumpEvents() override;
+    // Every step when something acts between steps; otherwise nothing looks before the end.
+    std::int32_t StepsPerPump() const override;
 
     // What a field shows now, label or text area.
     const std::string &text(Field field) const;

@@ -126,6 +126,12 @@ public:
     // implementation that looks at a field or lets a handler run calls writePendingFields() first.
     virtual void PumpEvents() = 0;
 
+    // How many steps an unpaced replay may run between two calls of PumpEvents. A view that
+    // acts after every step keeps this default; one that handles events only now and then lets
+    // the replay run that many steps without stopping to call it. A paced replay calls
+    // PumpEvents after every step.
+    virtual std::int32_t StepsPerPump() const { return 1; }
+
     // For the analysis: the writes it holds back while it replays, or nullptr. It makes them
     // itself before any other call to the view, so that only PumpEvents can meet them unwritten.
     void holdWrites(PendingFields *pending) { m_pending = pending; }

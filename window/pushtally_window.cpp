@@ -36,6 +36,8 @@ constexpr qint64 replayShareOfPainting = 3;
 // An unpaced replay hands over to the event loop this often rather than at every step: a click
 // or a key is still handled at once, and a step costs a hundredth of a hand-over.
 constexpr qint64 pumpIntervalNanoseconds = 1'000'000;
+// Between two looks at the clock an unpaced replay runs this many steps, some microseconds.
+constexpr std::int32_t stepsBetweenClockReadings = 1024;
 // Value labels show every digit of any count up to this one.
 constexpr char widestCount[] = "32767";
 
@@ -424,6 +426,12 @@ std::int16_t PushtallyWindow::AskYesNo(std::string_view message, std::string_vie
     showFields();
     QuestionBox box(fromUtf8(message), fromUtf8(title), this);
     return box.askedYes() ? answerYes : answerNo;
+}
+
+std::int32_t PushtallyWindow::StepsPerPump() const
+{
+    // The first step of a run is handed over at once, so that its picture shows.
+    return m_sincePumped.isValid() ? stepsBetweenClockReadings : 1;
 }
 
 void PushtallyWindow::PumpEvents()

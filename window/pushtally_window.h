@@ -42,6 +42,7 @@ public:
     void SetResetVisible(bool visible) override;
     std::int16_t AskYesNo(std::string_view message, std::string_view title) override;
     void PumpEvents() override;
+    std::int32_t StepsPerPump() const override;
 
 protected:
     // Closing during a run stops the run and closes the window once the run has returned.

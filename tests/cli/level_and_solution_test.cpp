@@ -18,11 +18,14 @@
 
 namespace {
 
-// Runs the checker with --json on files holding the texts, in their order.
+// Runs the checker with --json on files holding the texts, in their order. Each test writes its
+// own folder, as the tests may run side by side.
 CheckerRun checkFiles(const std::vector<std::string> &texts)
 {
     const std::filesystem::path folder
-        = std::filesystem::path(testing::TempDir()) / "pushtally-level-and-solution";
+        = std::filesystem::path(testing::TempDir())
+          / (std::string("pushtally-")
+             + testing::UnitTest::GetInstance()->current_test_info()->name());
     std::filesystem::create_directories(folder);
     std::vector<std::string> arguments{"pushtally-check", "--json"};
     for (std::size_t i = 0; i < texts.size(); ++i) {

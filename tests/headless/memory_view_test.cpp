@@ -41,7 +41,8 @@ TEST(MemoryView, AnswersFromTheScriptThenNo)
 }
 
 // The replay writes a step's fields only when something can look at them. A view that looks only
-// when the run has ended sees what one that looks after every step sees then.
+// when the run has ended sees what one that looks after every step sees then, although the
+// replay runs its steps without a pump.
 TEST(MemoryView, LookingAfterEveryStepOrOnlyAtTheEndShowsTheSame)
 {
     const struct
@@ -73,7 +74,9 @@ TEST(MemoryView, LookingAfterEveryStepOrOnlyAtTheEndShowsTheSame)
             const auto field = static_cast<Field>(f);
             EXPECT_EQ(atTheEnd.text(field), everyStep.text(field)) << fieldName(field);
         }
-        EXPECT_EQ(atTheEnd.view.pumpCount(), everyStep.view.pumpCount());
+        // Only a view that acts between steps is handed every step; nothing else is handed any.
+        EXPECT_EQ(std::to_string(everyStep.view.pumpCount()), everyStep.text(Field::lblMoves));
+        EXPECT_EQ(atTheEnd.view.pumpCount(), 0);
     }
 }
 

@@ -125,7 +125,6 @@ TEST(OversizedSolution, TenMegabytesReplayUpToTheirFirstErrorOrTheSolvingStep)
                            {F::lblValidSolution, "YES"},
                            {F::lblUsedHeight, "5"}});
     EXPECT_EQ(solved.text(F::txtSolution), solvedFirst);
-    EXPECT_EQ(solved.view.pumpCount(), 8);
 }
 
 // Positions are 16-bit: the letter at 32,767 is an error step without a question, so a longer

@@ -34,6 +34,7 @@ TEST(AnalysePressedDuringARun, IsIgnored)
     for (const Case &c : cases) {
         SCOPED_TRACE(c.name);
         HeadlessAnalysis quiet;
+        quiet.view.onPumpEvents([] {});
         quiet.view.scriptAnswers(c.answers);
         quiet.analyse(crlfLines(levelE), c.solution);
 
@@ -51,7 +52,7 @@ TEST(AnalysePressedDuringARun, IsIgnored)
         EXPECT_TRUE(pressed.logic.AnalysisIdle);
 
         // After the run the next press analyses again, from the blanking on.
-        pressed.view.onPumpEvents({});
+        pressed.view.onPumpEvents([] {});
         pressed.logic.btnAnalyse_Click();
         EXPECT_GT(pressed.view.pumpCount(), quiet.view.pumpCount());
         EXPECT_TRUE(pressed.logic.AnalysisIdle);
@@ -126,7 +127,7 @@ TEST(StopDuringARun, EndsTheRunAfterTheStep)
                             {F::lblValidSolution, stopAt == 8 ? "YES" : "NO"}});
         EXPECT_EQ(app.text(F::txtSolution), "RRdlldRR");
 
-        app.view.onPumpEvents({});
+        app.view.onPumpEvents([] {});
         app.logic.btnAnalyse_Click();
         EXPECT_EQ(app.view.pumpCount(), stopAt + 8);
         EXPECT_EQ(app.text(F::lblValidSolution), "YES");
