@@ -18,12 +18,13 @@ struct HeadlessAnalysis
     HeadlessAnalysis &operator=(const HeadlessAnalysis &) = delete;
 
     // What a user does: paste the level and the solution, pick the rule and the factor, press
-    // "Analyse".
-    void analyse(std::string_view level, std::string_view solution, bool freeRule = false,
+    // "Analyse". The view keeps the two strings themselves, so a caller that has no more use for
+    // a long text moves it in rather than have it copied.
+    void analyse(std::string level, std::string solution, bool freeRule = false,
                  std::string_view slowDown = "0")
     {
-        view.SetText(Field::txtGivenMap, level);
-        view.SetText(Field::txtSolution, solution);
+        view.paste(Field::txtGivenMap, std::move(level));
+        view.paste(Field::txtSolution, std::move(solution));
         if (freeRule != (logic.LuRdOption == 0))
             logic.lblLuRdOption_Click();
         view.SetText(Field::txtSlowDown, slowDown);

@@ -31,6 +31,12 @@ void MemoryView::SetText(Field area, std::string_view text)
     runChangeHandler(area);
 }
 
+void MemoryView::paste(Field area, std::string text)
+{
+    m_fields.takeText(area, std::move(text));
+    runChangeHandler(area);
+}
+
 void MemoryView::SetText(Field area, const DeferredText &text)
 {
     m_fields.setDeferred(area, text);

@@ -41,6 +41,10 @@ public:
     // Every step when something acts between steps; otherwise nothing looks before the end.
     std::int32_t StepsPerPump() const override;
 
+    // A paste that replaces the whole text of an area: the view keeps the very string, and the
+    // area's change handler runs, as after SetText.
+    void paste(Field area, std::string text);
+
     // What a field shows now, label or text area.
     const std::string &text(Field field) const;
     bool isResetVisible() const { return m_resetVisible; }

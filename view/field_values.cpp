@@ -23,6 +23,14 @@ void FieldValues::setText(Field field, std::string_view text)
     value.deferred = nullptr;
 }
 
+void FieldValues::takeText(Field field, std::string &&text)
+{
+    Value &value = m_values[indexOf(field)];
+    value.text = std::move(text);
+    value.isBuilt = true;
+    value.deferred = nullptr;
+}
+
 void FieldValues::setCount(Field field, std::int32_t count)
 {
     Value &value = m_values[indexOf(field)];

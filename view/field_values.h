@@ -15,6 +15,8 @@ class FieldValues
 {
 public:
     void setText(Field field, std::string_view text);
+    // The same for a text its owner gives away: kept without a copy.
+    void takeText(Field field, std::string &&text);
     void setCount(Field field, std::int32_t value);
     void setDeferred(Field field, const DeferredText &text);
 
