@@ -197,8 +197,9 @@ bool Pushtally::arePlainStepsNext() const
 Pushtally::StepEnd Pushtally::replayPlainSteps()
 {
     const std::int32_t stepsPerPump = std::max(m_view.StepsPerPump(), 1);
-    const bool isStrict = LuRdOption == 1;
-    const bool isFree = LuRdOption == 0;
+    // The cases the rule lets a move and a push have, as bits: 1 lower case, 2 upper case.
+    const unsigned moveCases = LuRdOption == 1 ? 1U : 3U;
+    const unsigned pushCases = LuRdOption == 0 ? 3U : (LuRdOption == 1 ? 2U : 0U);
     const char *const solution = Solution.data();
     std::int16_t *const squares = &replaySquare(0);
     std::int16_t *const board = &Board.at(0);
@@ -209,13 +210,17 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         boardText[static_cast<std::size_t>(textIndex[square])]
             = Square::xsbSymbols[static_cast<std::size_t>(code)];
     };
+    const int length = m_solutionLength;
+    const std::int16_t boxes = Boxes;
+    const int start = SolutionPos;
+    // The position limit is an error step, which replayPosition replays.
+    const int lastPlain = std::min(length, lastPosition - 1);
 
-    int position = SolutionPos;
+    int position = start;
     int mann = m_mannSquare;
     std::int16_t mannCode = squares[mann];
     int lastBox = LastBoxRow * gridSize + LastBoxCol;
     int pushedFrom = -1; // the square of the last box pushed here, if any
-    unsigned char lastLetter = 0;
     int lastOffset = 0;
     std::int16_t boxesOnGoal = BoxesOnGoal;
     std::int16_t pushes = Pushes;
@@ -224,14 +229,16 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
     std::int16_t boxChanges = BoxChanges;
     std::int16_t pushSessions = PushSessions;
     bool isPushing = PushMark == U'P';
-    std::int32_t steps = 0;
+    std::int32_t stepsToPump = stepsPerPump;
 
-    // The members as the last step replayed here, at lastStep, leaves them.
-    const auto keepSteps = [&](int lastStep) {
-        if (steps == 0)
+    // The members as the steps replayed here up to lastStep leave them; the step delay has
+    // followed each step but the last, and the last too when isLastDelayed.
+    const auto keepSteps = [&](int lastStep, bool isLastDelayed) {
+        if (lastStep < start)
             return;
-        MoveChar = char32_t{lastLetter};
-        MoveLetter = letters[lastLetter].upper;
+        const auto letter = static_cast<unsigned char>(solution[lastStep - 1]);
+        MoveChar = char32_t{letter};
+        MoveLetter = letters[letter].upper;
         m_stepOffset = lastOffset;
         m_nextSquare = mann;
         m_mannSquare = mann;
@@ -252,22 +259,22 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         BoxChanges = boxChanges;
         PushSessions = pushSessions;
         PushMark = isPushing ? U'P' : U' ';
+        if (lastStep > start || isLastDelayed)
+            DelayCounter = 1; // the unpaced step delay
         m_stepPos = narrow16(lastStep);
         m_isStepUnwritten = true;
     };
 
-    for (; position <= m_solutionLength; ++position) {
-        if (position == lastPosition)
-            break;
+    for (; position <= lastPlain; ++position) {
         const auto byte = static_cast<unsigned char>(solution[position - 1]);
         if (byte >= 0x80 || !letters[byte].isDirection)
             break;
         const int offset = letters[byte].offset;
-        const bool isUpper = isUpperCase(byte);
+        const unsigned letterCase = isUpperCase(byte) ? 2U : 1U;
         const int next = mann + offset;
         std::int16_t nextCode = squares[next];
         if (Square::isFree(nextCode)) {
-            if (isStrict && isUpper)
+            if ((moveCases & letterCase) == 0)
                 break;
             isPushing = false;
             if (pushRun != 0) {
@@ -277,12 +284,10 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         } else if (Square::holdsBox(nextCode)) {
             const int boxTo = next + offset;
             const std::int16_t toCode = squares[boxTo];
-            if (!Square::isFree(toCode) || !((isStrict && isUpper) || isFree))
+            if (!Square::isFree(toCode) || (pushCases & letterCase) == 0)
                 break;
-            if (nextCode == Square::boxOnGoal)
-                --boxesOnGoal;
-            if (toCode == Square::goal)
-                ++boxesOnGoal;
+            boxesOnGoal = narrow16(boxesOnGoal - (nextCode == Square::boxOnGoal ? 1 : 0)
+                                   + (toCode == Square::goal ? 1 : 0));
             const auto boxCode = narrow16(toCode + Square::box);
             nextCode = narrow16(nextCode - Square::box);
             board[boxTo] = boxCode;
@@ -309,8 +314,8 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         }
 
         visited[next] = 1;
-        const bool isSolved = boxesOnGoal == Boxes;
-        if ((position == m_solutionLength || isSolved) && pushRun != 0) {
+        const bool isSolved = boxesOnGoal == boxes;
+        if ((position == length || isSolved) && pushRun != 0) {
             ++linearPushes; // the replay ends here, so does an open run of pushes
             pushRun = 0;
         }
@@ -324,22 +329,20 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         draw(mann, left);
         mann = next;
         mannCode = entered;
-        lastLetter = byte;
         lastOffset = offset;
-        ++steps;
 
-        if (isSolved || steps == stepsPerPump) {
-            keepSteps(position);
+        --stepsToPump;
+        if (isSolved || stepsToPump == 0) {
+            keepSteps(position, false);
             SolutionPos = narrow16(position);
-            if (steps == stepsPerPump)
+            if (stepsToPump == 0)
                 m_view.PumpEvents();
             return afterStepPumped();
         }
-        DelayCounter = 1; // the unpaced step delay
     }
-    keepSteps(position - 1);
+    keepSteps(position - 1, true);
     SolutionPos = narrow16(position);
-    return position <= m_solutionLength ? replayPosition() : StepEnd::Next;
+    return position <= length ? replayPosition() : StepEnd::Next;
 }
 
 [[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayPosition()
