@@ -67,6 +67,26 @@ constexpr std::array<Letter, 128> letterTable()
 
 constexpr std::array<Letter, 128> letters = letterTable();
 
+// What a byte is to a plain step: its step in flat squares and its case as a bit (1 lower, 2
+// upper), or no case at all for a byte that is no direction letter.
+struct PlainLetter
+{
+    std::int16_t offset = 0;
+    std::uint8_t caseBit = 0;
+};
+
+constexpr std::array<PlainLetter, 256> plainLetterTable()
+{
+    std::array<PlainLetter, 256> table{};
+    for (std::size_t byte = 0; byte < letters.size(); ++byte) {
+        if (letters[byte].isDirection)
+            table[byte] = {letters[byte].offset, static_cast<std::uint8_t>(byte < 'a' ? 2 : 1)};
+    }
+    return table;
+}
+
+constexpr std::array<PlainLetter, 256> plainLetters = plainLetterTable();
+
 // Holds a replay's writes back for as long as it runs, whichever way it ends.
 class HeldWrites
 {
@@ -200,28 +220,25 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
     // The cases the rule lets a move and a push have, as bits: 1 lower case, 2 upper case.
     const unsigned moveCases = LuRdOption == 1 ? 1U : 3U;
     const unsigned pushCases = LuRdOption == 0 ? 3U : (LuRdOption == 1 ? 2U : 0U);
-    const char *const solution = Solution.data();
-    std::int16_t *const squares = &replaySquare(0);
-    std::int16_t *const board = &Board.at(0);
-    std::int16_t *const visited = &Visited.at(0);
-    char *const boardText = m_boardText.value.data();
-    const std::int16_t *const textIndex = &m_boardTextIndex[squareIndex(0)];
-    const auto draw = [&](int square, std::int16_t code) {
-        boardText[static_cast<std::size_t>(textIndex[square])]
+    // Members read at every step are copied, as the stores into the board text could change any
+    // of them for all the compiler knows.
+    const std::int16_t boxes = Boxes;
+    const int length = m_solutionLength;
+    const int start = SolutionPos;
+    const auto *const text = reinterpret_cast<const unsigned char *>(Solution.data());
+    // The position limit is an error step, which replayPosition replays.
+    const auto *const plainEnd = text + std::min(length, lastPosition - 1);
+    const auto *const finalLetter = text + length - 1;
+    const auto draw = [this](int square, std::int16_t code) {
+        m_boardText.value[static_cast<std::size_t>(m_boardTextIndex[squareIndex(square)])]
             = Square::xsbSymbols[static_cast<std::size_t>(code)];
     };
-    const int length = m_solutionLength;
-    const std::int16_t boxes = Boxes;
-    const int start = SolutionPos;
-    // The position limit is an error step, which replayPosition replays.
-    const int lastPlain = std::min(length, lastPosition - 1);
 
-    int position = start;
+    const unsigned char *letter = text + (start - 1);
     int mann = m_mannSquare;
-    std::int16_t mannCode = squares[mann];
+    std::int16_t mannCode = replaySquare(mann);
     int lastBox = LastBoxRow * gridSize + LastBoxCol;
     int pushedFrom = -1; // the square of the last box pushed here, if any
-    int lastOffset = 0;
     std::int16_t boxesOnGoal = BoxesOnGoal;
     std::int16_t pushes = Pushes;
     std::int16_t pushRun = PushRun;
@@ -236,10 +253,10 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
     const auto keepSteps = [&](int lastStep, bool isLastDelayed) {
         if (lastStep < start)
             return;
-        const auto letter = static_cast<unsigned char>(solution[lastStep - 1]);
-        MoveChar = char32_t{letter};
-        MoveLetter = letters[letter].upper;
-        m_stepOffset = lastOffset;
+        const std::uint8_t byte = text[lastStep - 1];
+        MoveChar = char32_t{byte};
+        MoveLetter = letters[byte].upper;
+        m_stepOffset = letters[byte].offset;
         m_nextSquare = mann;
         m_mannSquare = mann;
         NextRow = MannRow = narrow16(mann / gridSize);
@@ -265,16 +282,14 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         m_isStepUnwritten = true;
     };
 
-    for (; position <= lastPlain; ++position) {
-        const auto byte = static_cast<unsigned char>(solution[position - 1]);
-        if (byte >= 0x80 || !letters[byte].isDirection)
+    for (; letter < plainEnd; ++letter) {
+        const PlainLetter step = plainLetters[*letter];
+        if (step.caseBit == 0)
             break;
-        const int offset = letters[byte].offset;
-        const unsigned letterCase = isUpperCase(byte) ? 2U : 1U;
-        const int next = mann + offset;
-        std::int16_t nextCode = squares[next];
+        const int next = mann + step.offset;
+        std::int16_t nextCode = replaySquare(next);
         if (Square::isFree(nextCode)) {
-            if ((moveCases & letterCase) == 0)
+            if ((moveCases & step.caseBit) == 0)
                 break;
             isPushing = false;
             if (pushRun != 0) {
@@ -282,16 +297,16 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
                 pushRun = 0;
             }
         } else if (Square::holdsBox(nextCode)) {
-            const int boxTo = next + offset;
-            const std::int16_t toCode = squares[boxTo];
-            if (!Square::isFree(toCode) || (pushCases & letterCase) == 0)
+            const int boxTo = next + step.offset;
+            const std::int16_t toCode = replaySquare(boxTo);
+            if (!Square::isFree(toCode) || (pushCases & step.caseBit) == 0)
                 break;
             boxesOnGoal = narrow16(boxesOnGoal - (nextCode == Square::boxOnGoal ? 1 : 0)
                                    + (toCode == Square::goal ? 1 : 0));
             const auto boxCode = narrow16(toCode + Square::box);
             nextCode = narrow16(nextCode - Square::box);
-            board[boxTo] = boxCode;
-            squares[boxTo] = boxCode;
+            Board.at(boxTo) = boxCode;
+            replaySquare(boxTo) = boxCode;
             ++pushes;
             if (!isPushing) {
                 ++pushSessions;
@@ -307,32 +322,32 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
             }
             lastBox = boxTo;
             pushedFrom = next;
-            visited[boxTo] = 1;
+            Visited.at(boxTo) = 1;
             draw(boxTo, boxCode);
         } else {
             break;
         }
 
-        visited[next] = 1;
+        Visited.at(next) = 1;
         const bool isSolved = boxesOnGoal == boxes;
-        if ((position == length || isSolved) && pushRun != 0) {
+        if ((letter == finalLetter || isSolved) && pushRun != 0) {
             ++linearPushes; // the replay ends here, so does an open run of pushes
             pushRun = 0;
         }
         const auto entered = narrow16(nextCode + Square::sokoban);
         const auto left = narrow16(mannCode - Square::sokoban);
-        board[next] = entered;
-        squares[next] = entered;
-        board[mann] = left;
-        squares[mann] = left;
+        Board.at(next) = entered;
+        replaySquare(next) = entered;
+        Board.at(mann) = left;
+        replaySquare(mann) = left;
         draw(next, entered);
         draw(mann, left);
         mann = next;
         mannCode = entered;
-        lastOffset = offset;
 
         --stepsToPump;
         if (isSolved || stepsToPump == 0) {
+            const auto position = static_cast<int>(letter - text) + 1;
             keepSteps(position, false);
             SolutionPos = narrow16(position);
             if (stepsToPump == 0)
@@ -340,6 +355,7 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
             return afterStepPumped();
         }
     }
+    const auto position = static_cast<int>(letter - text) + 1;
     keepSteps(position - 1, true);
     SolutionPos = narrow16(position);
     return position <= length ? replayPosition() : StepEnd::Next;
