@@ -11,10 +11,13 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 extern char **environ;
@@ -119,41 +122,108 @@ void checkerInProcess(benchmark::State &state, const CheckInput &input)
     }
 }
 
+// A program run as its own process, its report dropped where a script would drop it, so that
+// only the program's own work counts.
+class Spawner
+{
+public:
+    Spawner(std::vector<std::string> arguments, int expectedStatus)
+        : m_arguments(std::move(arguments))
+        , m_expectedStatus(expectedStatus)
+    {
+        for (std::string &argument : m_arguments)
+            m_argv.push_back(argument.data());
+        m_argv.push_back(nullptr);
+        posix_spawn_file_actions_init(&m_actions);
+        posix_spawn_file_actions_addopen(&m_actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    }
+    ~Spawner() { posix_spawn_file_actions_destroy(&m_actions); }
+    Spawner(const Spawner &) = delete;
+    Spawner &operator=(const Spawner &) = delete;
+
+    const std::string &program() const { return m_arguments.front(); }
+
+    // Runs it once; the child's CPU seconds, or nothing when it did not end as expected.
+    std::optional<double> run()
+    {
+        pid_t child = 0;
+        int status = 0;
+        rusage usage{};
+        if (posix_spawn(&child, m_argv[0], &m_actions, nullptr, m_argv.data(), environ) != 0
+            || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
+            || WEXITSTATUS(status) != m_expectedStatus)
+            return std::nullopt;
+        double seconds = 0;
+        for (const timeval &time : {usage.ru_utime, usage.ru_stime})
+            seconds += static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+        return seconds;
+    }
+
+private:
+    std::vector<std::string> m_arguments;
+    int m_expectedStatus;
+    std::vector<char *> m_argv;
+    posix_spawn_file_actions_t m_actions{};
+};
+
 // Runs a program as its own process at every iteration and reports the child's CPU time: wall
 // time suffers from whatever else the machine runs, the child's own CPU time does not.
 void spawnEach(benchmark::State &state, std::vector<std::string> arguments, int expectedStatus)
 {
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    argv.push_back(nullptr);
-    // The report goes where a script would drop it, so that only the program's own work counts.
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    Spawner spawner(std::move(arguments), expectedStatus);
     double childCpuSeconds = 0;
     for (auto _ : state) {
-        pid_t child = 0;
-        int status = 0;
-        rusage usage{};
-        if (posix_spawn(&child, argv[0], &actions, nullptr, argv.data(), environ) != 0
-            || wait4(child, &status, 0, &usage) != child || !WIFEXITED(status)
-            || WEXITSTATUS(status) != expectedStatus) {
-            state.SkipWithError((arguments[0] + " did not end as expected").c_str());
+        const std::optional<double> seconds = spawner.run();
+        if (!seconds) {
+            state.SkipWithError((spawner.program() + " did not end as expected").c_str());
             break;
         }
-        for (const timeval &time : {usage.ru_utime, usage.ru_stime})
-            childCpuSeconds += static_cast<double>(time.tv_sec) + time.tv_usec / 1e6;
+        childCpuSeconds += *seconds;
     }
     state.counters["child_cpu_ms"]
         = benchmark::Counter(childCpuSeconds * 1000, benchmark::Counter::kAvgIterations);
-    posix_spawn_file_actions_destroy(&actions);
+}
+
+std::vector<std::string> checkerArguments(const CheckInput &input)
+{
+    return {PUSHTALLY_CHECK, input.levelFile.string(), input.solutionFile.string()};
 }
 
 void checkerProcess(benchmark::State &state, const CheckInput &input)
 {
-    spawnEach(state, {PUSHTALLY_CHECK, input.levelFile.string(), input.solutionFile.string()},
-              checkPassed);
+    spawnEach(state, checkerArguments(input), checkPassed);
+}
+
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values.empty() ? 0 : values[values.size() / 2];
+}
+
+// Two processes run in turn, so that the machine's drifts fall on both alike; the medians of
+// their wall times and the ratio of the second to the first.
+void pairedProcesses(benchmark::State &state, std::vector<std::string> first,
+                     std::vector<std::string> second, int expectedStatus)
+{
+    Spawner spawners[] = {{std::move(first), expectedStatus}, {std::move(second), expectedStatus}};
+    std::vector<double> wallMilliseconds[2];
+    for (auto _ : state) {
+        for (int i = 0; i < 2; ++i) {
+            const auto start = std::chrono::steady_clock::now();
+            if (!spawners[i].run()) {
+                state.SkipWithError((spawners[i].program() + " did not end as expected").c_str());
+                return;
+            }
+            const std::chrono::duration<double, std::milli> wall
+                = std::chrono::steady_clock::now() - start;
+            wallMilliseconds[i].push_back(wall.count());
+        }
+    }
+    const double firstMedian = median(wallMilliseconds[0]);
+    const double secondMedian = median(wallMilliseconds[1]);
+    state.counters["first_ms"] = firstMedian;
+    state.counters["second_ms"] = secondMedian;
+    state.counters["ratio"] = secondMedian / firstMedian;
 }
 
 } // namespace
@@ -178,6 +248,29 @@ int main(int argc, char **argv)
         [](benchmark::State &state) { spawnEach(state, {"/bin/true"}, 0); })
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
+
+    // The ratios that matter, each measured in pairs: one letter against no work at all, and
+    // the generated 32,766 letters against one letter.
+    const auto named = [&inputs](std::string_view name) -> const CheckInput & {
+        return *std::find_if(inputs.begin(), inputs.end(),
+                             [name](const CheckInput &input) { return input.name == name; });
+    };
+    const CheckInput &oneLetter = named("one_letter");
+    const CheckInput &longInput = named("long_bench_input");
+    benchmark::RegisterBenchmark("paired/one_letter_over_process_that_does_nothing",
+                                 [&oneLetter](benchmark::State &state) {
+                                     pairedProcesses(state, {"/bin/true"},
+                                                     checkerArguments(oneLetter), checkPassed);
+                                 })
+        ->Iterations(400)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("paired/long_bench_input_over_one_letter",
+                                 [&oneLetter, &longInput](benchmark::State &state) {
+                                     pairedProcesses(state, checkerArguments(oneLetter),
+                                                     checkerArguments(longInput), checkPassed);
+                                 })
+        ->Iterations(400)
+        ->Unit(benchmark::kMillisecond);
 
     for (const CheckInput &input : inputs) {
         benchmark::RegisterBenchmark(
