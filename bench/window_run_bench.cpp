@@ -192,7 +192,7 @@ int main(int argc, char *argv[])
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
-    constexpr int runs = 3;
+    constexpr int runs = 15;
     std::printf("median of %d runs each\n", runs);
 
     const BenchInput generated = longBenchInput();
