@@ -228,7 +228,7 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
     const auto *const text = reinterpret_cast<const unsigned char *>(Solution.data());
     // The position limit is an error step, which replayPosition replays.
     const auto *const plainEnd = text + std::min(length, lastPosition - 1);
-    const auto *const finalLetter = text + length - 1;
+    const auto *const textEnd = text + length;
     const auto draw = [this](int square, std::int16_t code) {
         m_boardText.value[static_cast<std::size_t>(m_boardTextIndex[squareIndex(square)])]
             = Square::xsbSymbols[static_cast<std::size_t>(code)];
@@ -330,7 +330,7 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
 
         Visited.at(next) = 1;
         const bool isSolved = boxesOnGoal == boxes;
-        if ((letter == finalLetter || isSolved) && pushRun != 0) {
+        if ((letter + 1 == textEnd || isSolved) && pushRun != 0) {
             ++linearPushes; // the replay ends here, so does an open run of pushes
             pushRun = 0;
         }
