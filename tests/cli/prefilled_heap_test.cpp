@@ -8,6 +8,13 @@
 
 namespace {
 
+// The sanitizers' allocator keeps a heap of its own, which the filling does not reach.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool isGlibcHeap = false;
+#else
+constexpr bool isGlibcHeap = true;
+#endif
+
 long minorFaults()
 {
     rusage usage{};
@@ -20,9 +27,8 @@ long minorFaults()
 // After the heap is filled, a long text is allocated and written without a fault per page.
 TEST(PrefilledHeap, ALongTextThenTakesPagesWithoutFaulting)
 {
-#if defined(__SANITIZE_ADDRESS__)
-    GTEST_SKIP() << "the sanitizer's allocator keeps a heap of its own";
-#else
+    if (!isGlibcHeap)
+        GTEST_SKIP() << "the sanitizers' allocator keeps a heap of its own";
     constexpr std::size_t megabytes = 1024 * 1024;
     prefillHeap(12 * megabytes);
     const long before = minorFaults();
@@ -30,5 +36,4 @@ TEST(PrefilledHeap, ALongTextThenTakesPagesWithoutFaulting)
     const long faults = minorFaults() - before;
     EXPECT_EQ(text.back(), 'l');
     EXPECT_LT(faults, 64);
-#endif
 }
