@@ -184,10 +184,14 @@ private:
     void drawSquare(int square, int row, int col, std::int16_t code)
     {
         if (m_isBoardRegular)
-            m_boardText.value[static_cast<std::size_t>(m_boardTextIndex[squareIndex(square)])]
-                = Square::xsbSymbols[static_cast<std::size_t>(code)];
+            drawRegularSquare(square, code);
         else
             ChangeLine(narrow16(row), narrow16(col));
+    }
+    void drawRegularSquare(int square, std::int16_t code)
+    {
+        m_boardText.value[static_cast<std::size_t>(m_boardTextIndex[squareIndex(square)])]
+            = Square::xsbSymbols[static_cast<std::size_t>(code)];
     }
     // Has SolutionLines show what the board text shows.
     void copyBoardTextToLines();

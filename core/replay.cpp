@@ -229,10 +229,6 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
     // The position limit is an error step, which replayPosition replays.
     const auto *const plainEnd = text + std::min(length, lastPosition - 1);
     const auto *const textEnd = text + length;
-    const auto draw = [this](int square, std::int16_t code) {
-        m_boardText.value[static_cast<std::size_t>(m_boardTextIndex[squareIndex(square)])]
-            = Square::xsbSymbols[static_cast<std::size_t>(code)];
-    };
 
     const unsigned char *letter = text + (start - 1);
     int mann = m_mannSquare;
@@ -323,7 +319,7 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
             lastBox = boxTo;
             pushedFrom = next;
             Visited.at(boxTo) = 1;
-            draw(boxTo, boxCode);
+            drawRegularSquare(boxTo, boxCode);
         } else {
             break;
         }
@@ -340,8 +336,8 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         replaySquare(next) = entered;
         Board.at(mann) = left;
         replaySquare(mann) = left;
-        draw(next, entered);
-        draw(mann, left);
+        drawRegularSquare(next, entered);
+        drawRegularSquare(mann, left);
         mann = next;
         mannCode = entered;
 
