@@ -4,6 +4,7 @@
 #include "core/one_char.h"
 #include "core/saturating.h"
 #include "core/shown_texts.h"
+#include "core/step_rules.h"
 #include "view/analysis_view.h"
 
 #include <array>
@@ -63,6 +64,9 @@ public:
 
     // The replay.
     void SolutionControl();
+    // Tests replay every step one at a time, as a paced replay does, to hold the loop of plain
+    // steps and the one-step replay to the same answers.
+    void setPlainStepsAllowed(bool allowed) { m_arePlainStepsAllowed = allowed; }
 
     // The animated board.
     void CopyMapToSolution();
@@ -166,12 +170,14 @@ private:
     StepEnd replayPosition();
     StepEnd replayMove();
     StepEnd replayPush();
-    StepEnd finishStep();
+    StepEnd finishStep(StepRules::StepCounts &counts);
     // What follows a step's pump: the end when solved or stopped, else the delay and the next
     // position.
     StepEnd afterStepPumped();
     StepEnd errorStep(ReplayStop reason);
-    bool closePushRun();
+    // The counts of the replay as the members hold them, and back.
+    StepRules::StepCounts stepCounts() const;
+    void keepCounts(const StepRules::StepCounts &counts);
     void endPushRun();
     void askCorrection(char32_t corrected);
     void showSplitSolution();
@@ -244,4 +250,5 @@ private:
     std::vector<std::size_t> m_boardLineStarts; // byte offset of each row's line
     int m_boardTextRows = -1;                   // the rows it holds; -1 when it must be rebuilt
     bool m_stopRequested = false;
+    bool m_arePlainStepsAllowed = true;
 };

@@ -14,11 +14,6 @@ namespace {
 // error step.
 constexpr std::int16_t lastPosition = std::numeric_limits<std::int16_t>::max();
 
-bool isUpperCase(char32_t letter)
-{
-    return letter < 91;
-}
-
 char32_t toUpper(char32_t c)
 {
     return (c >= U'a' && c <= U'z') ? c - (U'a' - U'A') : c;
@@ -67,8 +62,8 @@ constexpr std::array<Letter, 128> letterTable()
 
 constexpr std::array<Letter, 128> letters = letterTable();
 
-// What a byte is to a plain step: its step in flat squares and its case as a bit (1 lower, 2
-// upper), or no case at all for a byte that is no direction letter.
+// What a byte is to a step: its step in flat squares and its case as a bit, or no case at all for
+// a byte that is no direction letter.
 struct PlainLetter
 {
     std::int16_t offset = 0;
@@ -80,7 +75,9 @@ constexpr std::array<PlainLetter, 256> plainLetterTable()
     std::array<PlainLetter, 256> table{};
     for (std::size_t byte = 0; byte < letters.size(); ++byte) {
         if (letters[byte].isDirection)
-            table[byte] = {letters[byte].offset, static_cast<std::uint8_t>(byte < 'a' ? 2 : 1)};
+            table[byte] = {letters[byte].offset,
+                           static_cast<std::uint8_t>(byte < 'a' ? StepRules::upperCase
+                                                                : StepRules::lowerCase)};
     }
     return table;
 }
@@ -208,7 +205,8 @@ void Pushtally::prepareReplay()
 // loop over the letters that keeps its state in locals.
 bool Pushtally::arePlainStepsNext() const
 {
-    return m_isBoardRegular && MapErrors == 0 && SlowDown <= 0 && !m_stopRequested;
+    return m_arePlainStepsAllowed && m_isBoardRegular && MapErrors == 0 && SlowDown <= 0
+           && !m_stopRequested;
 }
 
 // Runs plain steps from SolutionPos on, exactly as replayPosition would, and hands the state to
@@ -216,10 +214,10 @@ bool Pushtally::arePlainStepsNext() const
 // needs more (an error, a question, the position limit), which replayPosition then replays.
 Pushtally::StepEnd Pushtally::replayPlainSteps()
 {
+    using namespace StepRules;
     const std::int32_t stepsPerPump = std::max(m_view.StepsPerPump(), 1);
-    // The cases the rule lets a move and a push have, as bits: 1 lower case, 2 upper case.
-    const unsigned moveCases = LuRdOption == 1 ? 1U : 3U;
-    const unsigned pushCases = LuRdOption == 0 ? 3U : (LuRdOption == 1 ? 2U : 0U);
+    const unsigned movesTake = moveCases(LuRdOption);
+    const unsigned pushesTake = pushCases(LuRdOption);
     // Members read at every step are copied, as the stores into the board text could change any
     // of them for all the compiler knows.
     const std::int16_t boxes = Boxes;
@@ -233,15 +231,8 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
     const unsigned char *letter = text + (start - 1);
     int mann = m_mannSquare;
     std::int16_t mannCode = replaySquare(mann);
-    int lastBox = LastBoxRow * gridSize + LastBoxCol;
     int pushedFrom = -1; // the square of the last box pushed here, if any
-    std::int16_t boxesOnGoal = BoxesOnGoal;
-    std::int16_t pushes = Pushes;
-    std::int16_t pushRun = PushRun;
-    std::int16_t linearPushes = LinearPushes;
-    std::int16_t boxChanges = BoxChanges;
-    std::int16_t pushSessions = PushSessions;
-    bool isPushing = PushMark == U'P';
+    StepCounts counts = stepCounts();
     std::int32_t stepsToPump = stepsPerPump;
 
     // The members as the steps replayed here up to lastStep leave them; the step delay has
@@ -260,18 +251,10 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         if (pushedFrom >= 0) {
             BoxRow = narrow16(pushedFrom / gridSize);
             BoxCol = narrow16(pushedFrom % gridSize);
-            BoxNextRow = narrow16(lastBox / gridSize);
-            BoxNextCol = narrow16(lastBox % gridSize);
+            BoxNextRow = narrow16(counts.lastBox / gridSize);
+            BoxNextCol = narrow16(counts.lastBox % gridSize);
         }
-        LastBoxRow = narrow16(lastBox / gridSize);
-        LastBoxCol = narrow16(lastBox % gridSize);
-        BoxesOnGoal = boxesOnGoal;
-        Pushes = pushes;
-        PushRun = pushRun;
-        LinearPushes = linearPushes;
-        BoxChanges = boxChanges;
-        PushSessions = pushSessions;
-        PushMark = isPushing ? U'P' : U' ';
+        keepCounts(counts);
         if (lastStep > start || isLastDelayed)
             DelayCounter = 1; // the unpaced step delay
         m_stepPos = narrow16(lastStep);
@@ -283,40 +266,19 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         if (step.caseBit == 0)
             break;
         const int next = mann + step.offset;
+        const int boxTo = next + step.offset;
         std::int16_t nextCode = replaySquare(next);
-        if (Square::isFree(nextCode)) {
-            if ((moveCases & step.caseBit) == 0)
-                break;
-            isPushing = false;
-            if (pushRun != 0) {
-                ++linearPushes;
-                pushRun = 0;
-            }
-        } else if (Square::holdsBox(nextCode)) {
-            const int boxTo = next + step.offset;
+        const StepKind kind = kindOfStep(
+            nextCode, [&] { return replaySquare(boxTo); }, step.caseBit, movesTake, pushesTake);
+        if (kind == StepKind::Move) {
+            counts.countMove();
+        } else if (kind == StepKind::Push) {
             const std::int16_t toCode = replaySquare(boxTo);
-            if (!Square::isFree(toCode) || (pushCases & step.caseBit) == 0)
-                break;
-            boxesOnGoal = narrow16(boxesOnGoal - (nextCode == Square::boxOnGoal ? 1 : 0)
-                                   + (toCode == Square::goal ? 1 : 0));
-            const auto boxCode = narrow16(toCode + Square::box);
-            nextCode = narrow16(nextCode - Square::box);
+            counts.countPush(next, boxTo, nextCode, toCode);
+            const std::int16_t boxCode = withBox(toCode);
+            nextCode = withoutBox(nextCode);
             Board.at(boxTo) = boxCode;
             replaySquare(boxTo) = boxCode;
-            ++pushes;
-            if (!isPushing) {
-                ++pushSessions;
-                isPushing = true;
-            }
-            if (next == lastBox) {
-                ++pushRun;
-            } else {
-                if (pushRun != 0)
-                    ++linearPushes;
-                pushRun = 1;
-                ++boxChanges;
-            }
-            lastBox = boxTo;
             pushedFrom = next;
             Visited.at(boxTo) = 1;
             drawRegularSquare(boxTo, boxCode);
@@ -325,13 +287,9 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         }
 
         Visited.at(next) = 1;
-        const bool isSolved = boxesOnGoal == boxes;
-        if ((letter + 1 == textEnd || isSolved) && pushRun != 0) {
-            ++linearPushes; // the replay ends here, so does an open run of pushes
-            pushRun = 0;
-        }
-        const auto entered = narrow16(nextCode + Square::sokoban);
-        const auto left = narrow16(mannCode - Square::sokoban);
+        counts.countStepEnd(letter + 1 == textEnd, boxes);
+        const std::int16_t entered = withSokoban(nextCode);
+        const std::int16_t left = withoutSokoban(mannCode);
         Board.at(next) = entered;
         replaySquare(next) = entered;
         Board.at(mann) = left;
@@ -342,6 +300,7 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         mannCode = entered;
 
         --stepsToPump;
+        const bool isSolved = counts.isSolved(boxes);
         if (isSolved || stepsToPump == 0) {
             const auto position = static_cast<int>(letter - text) + 1;
             keepSteps(position, false);
@@ -359,6 +318,7 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
 
 [[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayPosition()
 {
+    using namespace StepRules;
     if (SolutionPos == lastPosition)
         return errorStep(ReplayStop::PositionLimit);
 
@@ -387,80 +347,68 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         return errorStep(ReplayStop::NotAMove);
 
     const std::int16_t ahead = replaySquare(m_nextSquare);
-    if (Square::isFree(ahead))
+    if (Square::holdsBox(ahead)) {
+        // The box goes the way the sokoban does.
+        BoxRow = NextRow;
+        BoxCol = NextCol;
+        BoxNextRow = narrow16(NextRow + (NextRow - MannRow));
+        BoxNextCol = narrow16(NextCol + (NextCol - MannCol));
+    }
+    const unsigned caseBit = plainLetters[byte].caseBit;
+    const int boxTo = m_nextSquare + m_stepOffset;
+    switch (kindOfStep(
+        ahead, [&] { return replaySquare(boxTo); }, caseBit, moveCases(LuRdOption),
+        pushCases(LuRdOption))) {
+    case StepKind::Move:
         return replayMove();
-    if (Square::holdsBox(ahead))
+    case StepKind::Push:
         return replayPush();
+    case StepKind::Wall:
+        return errorStep(ReplayStop::Wall);
+    case StepKind::BlockedBox:
+        return errorStep(ReplayStop::BlockedBox);
+    case StepKind::MoveCase:
+        PushMark = U' ';
+        askCorrection(toLower(MoveChar.value()));
+        return errorStep(ReplayStop::Case);
+    case StepKind::PushCase:
+        askCorrection(toUpper(MoveChar.value()));
+        return errorStep(ReplayStop::Case);
+    }
     return errorStep(ReplayStop::Wall);
 }
 
 [[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayMove()
 {
-    PushMark = U' ';
-    if (LuRdOption == 1 && isUpperCase(MoveChar.value())) {
-        askCorrection(toLower(MoveChar.value()));
-        return errorStep(ReplayStop::Case);
-    }
-    closePushRun();
-    return finishStep();
+    StepRules::StepCounts counts = stepCounts();
+    counts.countMove();
+    return finishStep(counts);
 }
 
 [[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayPush()
 {
-    const std::int16_t boxRow = NextRow;
-    const std::int16_t boxCol = NextCol;
-    // The box goes the way the sokoban does.
-    const auto boxNextRow = narrow16(boxRow + (boxRow - MannRow));
-    const auto boxNextCol = narrow16(boxCol + (boxCol - MannCol));
-    BoxRow = boxRow;
-    BoxCol = boxCol;
-    BoxNextRow = boxNextRow;
-    BoxNextCol = boxNextCol;
+    using namespace StepRules;
     const int boxFrom = m_nextSquare;
     const int boxTo = m_nextSquare + m_stepOffset;
-    if (!Square::isFree(replaySquare(boxTo)))
-        return errorStep(ReplayStop::BlockedBox);
-    const bool caseFits = (LuRdOption == 1 && isUpperCase(MoveChar.value())) || LuRdOption == 0;
-    if (!caseFits) {
-        askCorrection(toUpper(MoveChar.value()));
-        return errorStep(ReplayStop::Case);
-    }
-
     // Both squares lie in the level, so Board holds what the replay's copy does.
     const std::int16_t fromCode = Board.at(boxFrom);
     const std::int16_t toCode = Board.at(boxTo);
-    if (fromCode == Square::boxOnGoal)
-        --BoxesOnGoal;
-    if (toCode == Square::goal)
-        ++BoxesOnGoal;
-    const auto to = narrow16(toCode + Square::box);
-    const auto from = narrow16(fromCode - Square::box);
+    StepCounts counts = stepCounts();
+    counts.countPush(boxFrom, boxTo, fromCode, toCode);
+    const std::int16_t to = withBox(toCode);
+    const std::int16_t from = withoutBox(fromCode);
     Board.at(boxTo) = to;
     replaySquare(boxTo) = to;
     Board.at(boxFrom) = from;
     replaySquare(boxFrom) = from;
-
-    ++Pushes;
-    if (PushMark == U' ') {
-        ++PushSessions;
-        PushMark = U'P';
-    }
-    if (boxRow == LastBoxRow && boxCol == LastBoxCol) {
-        ++PushRun;
-    } else {
-        closePushRun();
-        PushRun = 1;
-        ++BoxChanges;
-    }
-    LastBoxRow = boxNextRow;
-    LastBoxCol = boxNextCol;
     Visited.at(boxTo) = 1;
     // The square the box left is drawn when the sokoban enters it.
-    drawSquare(boxTo, boxNextRow, boxNextCol, to);
-    return finishStep();
+    drawSquare(boxTo, BoxNextRow, BoxNextCol, to);
+    return finishStep(counts);
 }
 
-[[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::finishStep()
+[[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::finishStep(
+    StepRules::StepCounts &counts)
 {
     const int next = m_nextSquare;
     const int mann = m_mannSquare;
@@ -470,11 +418,11 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
     const std::int16_t mannCol = MannCol;
     const std::int16_t position = SolutionPos;
     Visited.at(next) = 1;
-    if (position == m_solutionLength || BoxesOnGoal == Boxes)
-        closePushRun(); // the replay ends here, so does an open run of pushes
+    counts.countStepEnd(position == m_solutionLength, Boxes);
+    keepCounts(counts);
 
-    const auto entered = narrow16(Board.at(next) + Square::sokoban);
-    const auto left = narrow16(Board.at(mann) - Square::sokoban);
+    const std::int16_t entered = StepRules::withSokoban(Board.at(next));
+    const std::int16_t left = StepRules::withoutSokoban(Board.at(mann));
     Board.at(next) = entered;
     replaySquare(next) = entered;
     Board.at(mann) = left;
@@ -490,6 +438,33 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
     drawSquare(mann, mannRow, mannCol, left);
     m_view.PumpEvents();
     return afterStepPumped();
+}
+
+StepRules::StepCounts Pushtally::stepCounts() const
+{
+    StepRules::StepCounts counts;
+    counts.boxesOnGoal = BoxesOnGoal;
+    counts.pushes = Pushes;
+    counts.pushRun = PushRun;
+    counts.linearPushes = LinearPushes;
+    counts.boxChanges = BoxChanges;
+    counts.pushSessions = PushSessions;
+    counts.isPushing = PushMark == U'P';
+    counts.lastBox = LastBoxRow * gridSize + LastBoxCol;
+    return counts;
+}
+
+void Pushtally::keepCounts(const StepRules::StepCounts &counts)
+{
+    BoxesOnGoal = counts.boxesOnGoal;
+    Pushes = counts.pushes;
+    PushRun = counts.pushRun;
+    LinearPushes = counts.linearPushes;
+    BoxChanges = counts.boxChanges;
+    PushSessions = counts.pushSessions;
+    PushMark = counts.isPushing ? U'P' : U' ';
+    LastBoxRow = narrow16(counts.lastBox / gridSize);
+    LastBoxCol = narrow16(counts.lastBox % gridSize);
 }
 
 Pushtally::StepEnd Pushtally::afterStepPumped()
@@ -562,22 +537,14 @@ void Pushtally::copyBoardTextToLines()
     return StepEnd::Next;
 }
 
-// Counts the open run of pushes, if any. A counted run is closed, so whatever else ends the
-// replay afterwards cannot count it again.
-bool Pushtally::closePushRun()
-{
-    if (PushRun == 0)
-        return false;
-    ++LinearPushes;
-    PushRun = 0;
-    return true;
-}
-
 // Counts the open run of pushes, if any, and shows the count at once.
 void Pushtally::endPushRun()
 {
-    if (closePushRun())
-        showCount(Field::lblInLine, LinearPushes);
+    StepRules::StepCounts counts = stepCounts();
+    if (!counts.closePushRun())
+        return;
+    keepCounts(counts);
+    showCount(Field::lblInLine, LinearPushes);
 }
 
 // The letter is replaced whatever the answer: after No the replay ends and the corrected
