@@ -717,6 +717,10 @@ std::vector<std::string> analysisViolations(const AnalysisCase &run)
     const RunRecord first = CheckedRun(app, run, out).record();
     const RunRecord again = CheckedRun(app, run, out).record();
     compareRuns(out, "the same input again", first, again);
+    HeadlessAnalysis oneStepApp;
+    oneStepApp.logic.setPlainStepsAllowed(false);
+    const RunRecord oneStep = CheckedRun(oneStepApp, run, out).record();
+    compareRuns(out, "the same input one step at a time", first, oneStep);
     if (!first.clickChangedTheRun)
         compareFields(out, "the same input unwatched", first, unwatchedRun(run));
     return out;

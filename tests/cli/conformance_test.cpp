@@ -4,12 +4,18 @@
 
 #include "tests/cli/checker_run.h"
 
+#include "cli/json_report.h"
+#include "core/unicode_text.h"
+#include "headless/headless_analysis.h"
+
 #include <gtest/gtest.h>
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -87,6 +93,31 @@ CheckerRun runCase(const Json &testCase, const std::filesystem::path &folder)
     return runCheckerWith(arguments);
 }
 
+// The case through the checker's own analysis and report, with every step replayed one at a time
+// as a paced replay replays them, and the verdict as the checker's exit status gives it.
+CheckerRun runCaseOneStepAtATime(const Json &testCase)
+{
+    HeadlessAnalysis analysis;
+    analysis.logic.setPlainStepsAllowed(false);
+    const std::string answers = testCase["answers"].get<std::string>();
+    if (answers == "ALL") {
+        analysis.view.scriptAnswers({}, true);
+    } else {
+        std::deque<bool> script;
+        for (char answer : answers)
+            script.push_back(answer == 'y');
+        analysis.view.scriptAnswers(std::move(script));
+    }
+    analysis.analyse(validUtf8(testCase["level"].get<std::string>()),
+                     validUtf8(testCase["solution"].get<std::string>()),
+                     testCase["free"].get<bool>());
+    std::ostringstream out;
+    writeJsonReport(analysis, out);
+    const bool passed = analysis.text(Field::lblValidMap) == "YES"
+                        && analysis.text(Field::lblValidSolution) == "YES";
+    return {passed ? 0 : 1, out.str(), {}};
+}
+
 // The first field of the case that the checker got wrong, exit status included.
 std::optional<std::string> caseDifference(const Json &testCase, const CheckerRun &run)
 {
@@ -104,6 +135,34 @@ std::optional<std::string> caseDifference(const Json &testCase, const CheckerRun
         return "exit status: expected " + std::to_string(status) + ", got "
                + std::to_string(run.status);
     return std::nullopt;
+}
+
+// Each case's JSON line, or none when the case file is not beside the project.
+std::vector<Json> conformanceCases()
+{
+    std::vector<Json> all;
+    std::ifstream cases(PUSHTALLY_CONFORMANCE_CASES, std::ios::binary);
+    std::string line;
+    while (std::getline(cases, line)) {
+        if (!line.empty())
+            all.push_back(Json::parse(line));
+    }
+    return all;
+}
+
+TEST(Conformance, EveryCaseGivesItsReportWithEveryStepReplayedAlone)
+{
+    const std::vector<Json> cases = conformanceCases();
+    if (cases.empty())
+        GTEST_SKIP() << "no conformance cases at " << PUSHTALLY_CONFORMANCE_CASES;
+    int failed = 0;
+    for (const Json &testCase : cases) {
+        if (auto difference = caseDifference(testCase, runCaseOneStepAtATime(testCase))) {
+            ++failed;
+            ADD_FAILURE() << testCase["name"].get<std::string>() << ": " << *difference;
+        }
+    }
+    EXPECT_EQ(failed, 0) << "of " << cases.size() << " cases";
 }
 
 TEST(Conformance, EveryCaseGivesItsReport)
