@@ -165,6 +165,32 @@ TEST(CollectionReader, TitleRules)
     }
 }
 
+// Only a bare "Comment:" opens a block that runs to "Comment-End:"; with its text on the same
+// line it is a note of that one line, and the board and moves after it are read as ever.
+TEST(CollectionReader, OneLineCommentIsANoteOfItsOwnLine)
+{
+    const struct
+    {
+        const char *name;
+        const char *text;
+    } cases[] = {
+        {"above the board", "Comment: an easy one\n#####\n#@$.#\n#####\n\nR\n"},
+        {"between the board and its moves", "#####\n#@$.#\n#####\nComment: one push\n\nR\n"},
+        {"right above the moves", "#####\n#@$.#\n#####\n\nComment = one push\nR\n"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        // Each board, then the moves of each of its sections.
+        std::vector<std::string> read;
+        for (const Puzzle &puzzle : readCollection(c.text).puzzles) {
+            read.push_back(puzzle.board);
+            for (const MovesSection &section : puzzle.sections)
+                read.push_back(section.moves);
+        }
+        EXPECT_EQ(read, (std::vector<std::string>{crlf({"#####", "#@$.#", "#####"}), "R"}));
+    }
+}
+
 TEST(CollectionReader, FileKinds)
 {
     const struct
