@@ -44,8 +44,10 @@ void prefillHeap(std::size_t bytes)
     mallopt(M_TRIM_THRESHOLD, std::numeric_limits<int>::max());
 
     // Pieces allocated one after the other lie side by side at the top of the heap; once freed
-    // they are the free space that the next allocations take.
+    // they are one free space that the next allocations take, however long. The list of them is
+    // allocated first, below them: grown between two pieces, it would part them.
     std::vector<void *> blocks;
+    blocks.reserve((bytes + piece - 1) / piece);
     for (std::size_t filled = 0; filled < bytes; filled += piece) {
         const std::size_t size = std::min(piece, bytes - filled);
         void *block = std::malloc(size);
