@@ -1,6 +1,7 @@
-#include "core/pushtally.h"
+#include "core/pacing.h"
 
 #include "core/numeric_text.h"
+#include "core/pushtally.h"
 #include "view/analysis_view.h"
 
 #include <algorithm>
@@ -13,11 +14,9 @@ namespace {
 
 constexpr int maximumFactor = 100;
 constexpr double iterationsPerFactorUnit = 100000.0;
-constexpr double targetIterationNanoseconds = 10.0;
 
-// One iteration of the step delay: the counter in the object is written, then a calibrated
-// number of idle spins makes the iteration last about 10 ns on any machine, so that factor 1
-// holds each step about a millisecond and factor 100 about a tenth of a second.
+// One iteration of the step delay: the counter in the object is written, then `spins` idle
+// spins (calibratedSpins) make up the rest of the iteration's time.
 void countDelay(volatile std::int32_t &counter, std::int32_t end, int spins)
 {
     // The counter passes the end by one, so the end must leave it room.
@@ -32,7 +31,7 @@ void countDelay(volatile std::int32_t &counter, std::int32_t end, int spins)
 }
 
 // The fastest of several short probes: a probe that the system interrupted only looks slower.
-double nanosecondsPerIteration(int spins)
+double measuredNanosecondsPerIteration(int spins)
 {
     constexpr std::int32_t probeIterations = 20000;
     double fastest = std::numeric_limits<double>::max();
@@ -47,7 +46,15 @@ double nanosecondsPerIteration(int spins)
     return fastest;
 }
 
-int calibratedSpins()
+int spinsPerIteration()
+{
+    static const int spins = calibratedSpins(measuredNanosecondsPerIteration);
+    return spins;
+}
+
+} // namespace
+
+int calibratedSpins(const std::function<double(int spins)> &nanosecondsPerIteration)
 {
     constexpr int probeSpins = 32;
     const double bare = nanosecondsPerIteration(0);
@@ -56,14 +63,6 @@ int calibratedSpins()
     return std::max(0,
                     static_cast<int>(std::lround((targetIterationNanoseconds - bare) / perSpin)));
 }
-
-int spinsPerIteration()
-{
-    static const int spins = calibratedSpins();
-    return spins;
-}
-
-} // namespace
 
 void Pushtally::calibrateStepDelay()
 {

@@ -1,4 +1,7 @@
+#include "core/pacing.h"
 #include "tests/support/analysis_fixture.h"
+
+#include <algorithm>
 
 TEST(Pacing, FactorIsRoundedClampedAndWrittenBack)
 {
@@ -32,6 +35,38 @@ TEST(Pacing, StepDelayCountsSlowDownIterations)
     app.logic.SlowDown = 0;
     app.logic.StepDelay();
     EXPECT_EQ(app.logic.DelayCounter, 1);
+}
+
+// The calibration on model machines whose iteration costs a fixed time of its own (the bare
+// loop) plus a fixed time per spin, as the real delay loop does: the spins it chooses bring the
+// iteration to the target, the bare loop's own cost included, never above it by more than half a
+// spin, or leave a bare loop longer than that alone; how long the real loop takes on this machine
+// is not a test's business.
+TEST(Pacing, CalibratedSpinsMakeUpTheBareLoopToTheTargetIteration)
+{
+    const struct
+    {
+        const char *machine;
+        double bareNanoseconds;
+        double spinNanoseconds;
+        int spins;
+    } cases[] = {
+        {"fast", 0.5, 0.25, 38},
+        {"a costly bare loop", 4.0, 0.5, 12},
+        {"spins that do not divide the rest evenly", 1.0, 0.7, 13},
+        {"a bare loop as long as the target", 10.0, 0.5, 0},
+        {"a bare loop longer than the target", 25.0, 1.0, 0},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.machine);
+        const auto iteration = [&c](int spins) {
+            return c.bareNanoseconds + c.spinNanoseconds * spins;
+        };
+        const int spins = calibratedSpins(iteration);
+        EXPECT_EQ(spins, c.spins);
+        EXPECT_NEAR(iteration(spins), std::max(c.bareNanoseconds, targetIterationNanoseconds),
+                    c.spinNanoseconds / 2);
+    }
 }
 
 // Each pump sees the counter that the wait after the step before left, then clears it, so the

@@ -1,0 +1,16 @@
+#pragma once
+
+#include <functional>
+
+// One iteration of the paced step delay writes the counter in the object, then runs a number of
+// idle spins found once per process, so that the iteration lasts about this long on any
+// machine: factor 1 holds each step about a millisecond, factor 100 about a tenth of a second.
+inline constexpr double targetIterationNanoseconds = 10.0;
+
+// The spins per iteration that bring an iteration to targetIterationNanoseconds, given what an
+// iteration with a number of spins costs on this machine. The bare loop (no spins) costs
+// something of its own on every iteration, which the spins only make up to the target: a
+// machine whose bare loop already takes the target or longer spins not at all. One spin's cost
+// is the difference between the bare loop and one with a few dozen spins; a difference lost in
+// the measuring's noise counts as a hundredth of a nanosecond.
+int calibratedSpins(const std::function<double(int spins)> &nanosecondsPerIteration);
