@@ -3,6 +3,7 @@
 // of its JSON report and its exit status must be the ones an independent model of the rules gives.
 
 #include "tests/cli/checker_run.h"
+#include "tests/cli/scratch_folder.h"
 
 #include "cli/json_report.h"
 #include "core/unicode_text.h"
@@ -171,9 +172,7 @@ TEST(Conformance, EveryCaseGivesItsReport)
     if (!cases)
         GTEST_SKIP() << "no conformance cases at " << PUSHTALLY_CONFORMANCE_CASES;
 
-    const std::filesystem::path folder
-        = std::filesystem::path(testing::TempDir()) / "pushtally-conformance";
-    std::filesystem::create_directories(folder);
+    const ScratchFolder folder("conformance");
 
     int checked = 0;
     int failed = 0;
@@ -183,7 +182,7 @@ TEST(Conformance, EveryCaseGivesItsReport)
             continue;
         const Json testCase = Json::parse(line);
         ++checked;
-        if (auto difference = caseDifference(testCase, runCase(testCase, folder))) {
+        if (auto difference = caseDifference(testCase, runCase(testCase, folder.path()))) {
             ++failed;
             ADD_FAILURE() << testCase["name"].get<std::string>() << ": " << *difference;
         }

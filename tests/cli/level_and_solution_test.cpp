@@ -5,6 +5,7 @@
 #include "cli/json_report.h"
 #include "headless/headless_analysis.h"
 #include "tests/cli/checker_run.h"
+#include "tests/cli/scratch_folder.h"
 #include "tests/support/levels.h"
 
 #include <gtest/gtest.h>
@@ -18,18 +19,13 @@
 
 namespace {
 
-// Runs the checker with --json on files holding the texts, in their order. Each test writes its
-// own folder, as the tests may run side by side.
+// Runs the checker with --json on files holding the texts, in their order.
 CheckerRun checkFiles(const std::vector<std::string> &texts)
 {
-    const std::filesystem::path folder
-        = std::filesystem::path(testing::TempDir())
-          / (std::string("pushtally-")
-             + testing::UnitTest::GetInstance()->current_test_info()->name());
-    std::filesystem::create_directories(folder);
+    const ScratchFolder folder("operands");
     std::vector<std::string> arguments{"pushtally-check", "--json"};
     for (std::size_t i = 0; i < texts.size(); ++i) {
-        arguments.push_back((folder / ("operand" + std::to_string(i))).string());
+        arguments.push_back((folder.path() / ("operand" + std::to_string(i))).string());
         std::ofstream(arguments.back(), std::ios::binary) << texts[i];
     }
     CheckerRun run = runCheckerWith(arguments);
