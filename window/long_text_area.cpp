@@ -1,5 +1,8 @@
 #include "window/long_text_area.h"
 
+#include "core/unicode_text.h"
+
+#include <QDropEvent>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -10,6 +13,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <string_view>
 
 namespace {
 
@@ -45,6 +49,84 @@ bool holdsLineBreak(const QString &text)
                || c == u'\uFDD1';
     });
 }
+
+// A copy or a drag out of a text area: its text is the area's text exactly, even where the
+// selection ended between the two halves of a surrogate pair, which no UTF-8 can carry.
+class AreaCopy : public QMimeData
+{
+};
+
+const QString utf8Text = QStringLiteral("text/plain;charset=utf-8");
+const QString plainText = QStringLiteral("text/plain");
+
+// What a paste or a drop puts in. Another program's text comes as bytes, which Qt decodes
+// dropping a byte order mark at the start; the area takes the UTF-8 bytes as they stand, where
+// they are offered, as the command-line checker reads a file, so that both judge one text.
+QString pastedText(const QMimeData *source)
+{
+    if (dynamic_cast<const AreaCopy *>(source))
+        return source->text();
+    for (const QString &format : {utf8Text, plainText}) {
+        if (source->hasFormat(format)) {
+            const QByteArray bytes = source->data(format);
+            return userText(validUtf8(std::string_view(bytes.constData(), bytes.size())));
+        }
+    }
+    return source->text();
+}
+
+// How the editor classes the characters of a line when it moves or deletes by words.
+enum class WordClass { Space, Punctuation, Letter };
+
+WordClass wordClass(QChar c)
+{
+    if (c.isSpace())
+        return WordClass::Space;
+    const char16_t u = c.unicode();
+    const bool isPunctuation = (u >= u'!' && u <= u'/') || (u >= u':' && u <= u'@')
+                               || (u >= u'[' && u <= u'`' && u != u'_') || (u >= u'{' && u <= u'~');
+    return isPunctuation ? WordClass::Punctuation : WordClass::Letter;
+}
+
+// Walks the characters of one line of the document from a position, forwards or backwards,
+// going on across cuts as if they were not there.
+class LineWalk
+{
+public:
+    LineWalk(const QTextDocument *document, int position, bool isForward)
+        : m_block(document->findBlock(position))
+        , m_text(m_block.text())
+        , m_at(position - m_block.position())
+        , m_isForward(isForward)
+    {}
+
+    // The character the walk comes to next; none at the edge of the line.
+    std::optional<QChar> next()
+    {
+        while (m_isForward ? m_at == m_text.size() : m_at == 0) {
+            const QTextBlock beyond = m_isForward ? m_block.next() : m_block.previous();
+            if (!isCut(m_isForward ? beyond : m_block))
+                return std::nullopt;
+            m_block = beyond;
+            m_text = m_block.text();
+            m_at = m_isForward ? 0 : m_text.size();
+        }
+        return m_text[m_isForward ? m_at : m_at - 1];
+    }
+    void step() { m_at += m_isForward ? 1 : -1; }
+    void skip(WordClass kind)
+    {
+        for (std::optional<QChar> c = next(); c && wordClass(*c) == kind; c = next())
+            step();
+    }
+    int position() const { return m_block.position() + static_cast<int>(m_at); }
+
+private:
+    QTextBlock m_block;
+    QString m_text;
+    qsizetype m_at; // in m_text
+    bool m_isForward;
+};
 
 } // namespace
 
@@ -129,10 +211,16 @@ void LongTextArea::showText(const QString &text, qsizetype inSight)
 void LongTextArea::pasteText(const QString &text)
 {
     QTextCursor cursor = textCursor();
+    replaceSelection(cursor, text);
+    setTextCursor(cursor);
+}
+
+void LongTextArea::replaceSelection(QTextCursor &cursor, const QString &text)
+{
     // A paste over the whole text, the usual one, or at its end finds its place in the text at
-    // no cost.
+    // no cost. Inside a drop, the text known is the one before Qt's edit began.
     std::optional<QString> after;
-    if (m_isTextKnown) {
+    if (m_isTextKnown && !m_isDropping) {
         const int end = document()->characterCount() - 1;
         const auto inText = [&](int position) {
             return position == end ? m_text.size() : textPosition(position);
@@ -150,7 +238,6 @@ void LongTextArea::pasteText(const QString &text)
                                                          after ? &*after : nullptr);
         cursor.endEditBlock();
     }
-    setTextCursor(cursor);
 }
 
 // The editor ends a block at the very characters that are line breaks here, so a run of lines
@@ -189,11 +276,9 @@ QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, const QString &te
         runBreak = before;
     }
     insertRun(text.size());
-    if (!isCut)
-        return pieces;
 
     int position = start; // where the piece starts in the document
-    for (qsizetype i = 0; i < pieces.size(); ++i) {
+    for (qsizetype i = 0; isCut && i < pieces.size(); ++i) {
         if (i > 0) {
             if (pieces[i].before == LineBreak::None) {
                 cursor.setPosition(position);
@@ -203,8 +288,32 @@ QList<TextPiece> LongTextArea::insertText(QTextCursor &cursor, const QString &te
         }
         position += static_cast<int>(pieces[i].length);
     }
-    cursor.setPosition(position);
+    if (isCut)
+        cursor.setPosition(position);
+
+    // The first and the last block also hold what stood before and after the text, which the
+    // pieces of the text did not count: the first may have been longer than a piece already,
+    // and the last holds the rest of the block the text went into.
+    const QTextCursor end = cursor; // moves along with the cuts before it
+    cutLongBlock(cursor, document()->findBlock(end.position()));
+    cutLongBlock(cursor, document()->findBlock(start));
+    cursor.setPosition(end.position());
     return pieces;
+}
+
+// A block longer than a piece is cut as a long line of a paste is, from its start.
+void LongTextArea::cutLongBlock(QTextCursor &cursor, const QTextBlock &block) const
+{
+    if (block.length() - 1 <= pieceLength)
+        return;
+    const QString text = block.text();
+    const int blockStart = block.position();
+    const QList<TextPiece> pieces = cutIntoBlocks(text, cutLength(text));
+    // From the last cut to the first, so that the places of those still to make stay as they are.
+    for (qsizetype i = pieces.size() - 1; i > 0; --i) {
+        cursor.setPosition(blockStart + static_cast<int>(pieces[i].from));
+        cursor.insertBlock(cursor.blockFormat(), separatorFormat(LineBreak::None));
+    }
 }
 
 // In an area that wraps lines at its width, a piece as long as a whole number of rows ends at
@@ -230,12 +339,12 @@ qsizetype LongTextArea::cutLength(QStringView text) const
     row.setLineWidth(width);
     rows.endLayout();
     const qsizetype columns = row.textLength();
-    return columns > 0 ? std::max(columns, pieceLength / columns * columns) : pieceLength;
+    return columns > 0 && columns <= pieceLength ? pieceLength / columns * columns : pieceLength;
 }
 
 QMimeData *LongTextArea::createMimeDataFromSelection() const
 {
-    auto *data = new QMimeData;
+    auto *data = new AreaCopy;
     const QTextCursor cursor = textCursor();
     const bool isWhole
         = cursor.selectionStart() == 0 && cursor.selectionEnd() == document()->characterCount() - 1;
@@ -243,12 +352,29 @@ QMimeData *LongTextArea::createMimeDataFromSelection() const
     return data;
 }
 
+bool LongTextArea::canInsertFromMimeData(const QMimeData *source) const
+{
+    return source->hasText() || source->hasFormat(utf8Text);
+}
+
+// Qt pastes at the editor's own cursor, which moves along with the text put in at its place, and
+// drops with that cursor at the drop's place, inside an edit of its own. So the cursor is left
+// where the text took it: moving it, or asking where it shows, before Qt's edit has ended would
+// have the layout look at blocks that it does not know of yet.
 void LongTextArea::insertFromMimeData(const QMimeData *source)
 {
-    if (!source->hasText())
+    if (!canInsertFromMimeData(source))
         return;
-    pasteText(source->text());
-    ensureCursorVisible();
+    QTextCursor cursor = textCursor();
+    replaceSelection(cursor, pastedText(source));
+    if (!m_isDropping)
+        ensureCursorVisible();
+}
+
+void LongTextArea::dropEvent(QDropEvent *event)
+{
+    const QScopedValueRollback<bool> dropping(m_isDropping, true);
+    QPlainTextEdit::dropEvent(event);
 }
 
 void LongTextArea::keyPressEvent(QKeyEvent *event)
@@ -258,8 +384,9 @@ void LongTextArea::keyPressEvent(QKeyEvent *event)
         return;
     }
     // The editor's own Return would give the new separator the format at the cursor, which
-    // may stand for another line break or for a cut.
-    if (event->matches(QKeySequence::InsertParagraphSeparator)) {
+    // may stand for another line break or for a cut; its Shift+Return would type a CR.
+    if (event->matches(QKeySequence::InsertParagraphSeparator)
+        || event->matches(QKeySequence::InsertLineSeparator)) {
         QTextCursor cursor = textCursor();
         cursor.insertBlock(QTextBlockFormat(), separatorFormat(LineBreak::Lf));
         setTextCursor(cursor);
@@ -272,7 +399,7 @@ void LongTextArea::keyPressEvent(QKeyEvent *event)
         ensureCursorVisible();
         return;
     }
-    if (moveToLineEdge(event))
+    if (moveToLineEdge(event) || deleteWord(event))
         return;
     stepOverCut(event);
     QPlainTextEdit::keyPressEvent(event);
@@ -328,14 +455,69 @@ bool LongTextArea::moveToLineEdge(const QKeyEvent *event)
     return true;
 }
 
-// An input method that commits a line break would have the editor make the separator.
+// Word deletion acts on the whole line, as in a plain editor holding it: what it removes goes on
+// across a cut. As the editor does, Ctrl+Backspace removes the spaces before the cursor and then
+// the run of letters, or of punctuation, before them, and Ctrl+Delete the run after the cursor
+// and then the spaces after it; at the edge of a line they remove its line break, as Backspace
+// and Delete do. A selection is removed as it is.
+bool LongTextArea::deleteWord(const QKeyEvent *event)
+{
+    const bool isForward = event->matches(QKeySequence::DeleteEndOfWord);
+    if (!isForward && !event->matches(QKeySequence::DeleteStartOfWord))
+        return false;
+    QTextCursor cursor = textCursor();
+    if (!cursor.hasSelection())
+        cursor.setPosition(wordEdge(cursor.position(), isForward), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return true;
+}
+
+// Where a word deletion from a position ends.
+int LongTextArea::wordEdge(int position, bool isForward) const
+{
+    LineWalk walk(document(), position, isForward);
+    const std::optional<QChar> first = walk.next();
+    if (!first) {
+        const int beyond = walk.position() + (isForward ? 1 : -1);
+        return std::clamp(beyond, 0, document()->characterCount() - 1);
+    }
+    if (isForward) {
+        if (wordClass(*first) != WordClass::Space)
+            walk.skip(wordClass(*first));
+        walk.skip(WordClass::Space);
+    } else {
+        walk.skip(WordClass::Space);
+        if (const std::optional<QChar> last = walk.next())
+            walk.skip(wordClass(*last));
+    }
+    return walk.position();
+}
+
+// An input method's text that holds a line break goes in as a paste does, in place of what the
+// editor would replace with it; the editor would make a separator of its own of each line break
+// (two of a CR LF). The composition in progress ends where it was and goes on at the cursor,
+// shown by the editor as it shows any.
 void LongTextArea::inputMethodEvent(QInputMethodEvent *event)
 {
-    if (!isReadOnly() && event->preeditString().isEmpty() && event->replacementLength() == 0
-        && holdsLineBreak(event->commitString())) {
-        pasteText(event->commitString());
-        event->accept();
+    if (isReadOnly() || !holdsLineBreak(event->commitString())) {
+        QPlainTextEdit::inputMethodEvent(event);
         return;
     }
-    QPlainTextEdit::inputMethodEvent(event);
+    QTextCursor cursor = textCursor();
+    cursor.block().layout()->setPreeditArea(-1, QString());
+    cursor.beginEditBlock();
+    cursor.removeSelectedText();
+    const int end = document()->characterCount() - 1;
+    cursor.setPosition(std::clamp(cursor.position() + event->replacementStart(), 0, end));
+    cursor.setPosition(std::clamp(cursor.position() + event->replacementLength(), 0, end),
+                       QTextCursor::KeepAnchor);
+    insertText(cursor, event->commitString(), cutLength(event->commitString()));
+    cursor.endEditBlock();
+    setTextCursor(cursor);
+    QInputMethodEvent composing(event->preeditString(), event->attributes());
+    QPlainTextEdit::inputMethodEvent(&composing);
+    ensureCursorVisible();
+    event->accept();
 }

@@ -16,6 +16,12 @@
 // The editor's own plain text would give every line break as LF and a no-break space as a
 // space, and setting it would lose the line breaks: `text` and `showText` stand in their place.
 //
+// A paste, a drop and an input method's text go in as the text has them, each line break a
+// separator that carries it, and a long line cut into pieces; where the text joins a block that
+// it makes longer than a piece, that block is cut too, so no paste leaves a block longer than a
+// piece. Typing, Return and deletions act on the blocks as the editor does, so a block a user
+// types into may grow beyond a piece until something is pasted into it.
+//
 // Reading the text from the document takes a pass over every block, over a tenth of a second
 // for a 10 MB level of short lines, and the window reads it at every change. So the area keeps the
 // text it last read or put in: its own edits, which know what the text becomes, keep it up to
@@ -33,13 +39,18 @@ public:
     void showText(const QString &text, qsizetype inSight = -1);
     // Inserts a text at the cursor, over the selection, as a paste does: one step to undo.
     void pasteText(const QString &text);
+    // The position in `text` of a position in the document: a position at either side of a cut
+    // is the same place in the text.
+    qsizetype textPosition(int position) const;
 
     // The most characters of a line that one block holds, but when the user types into it.
     static constexpr qsizetype pieceLength = 4096;
 
 protected:
     QMimeData *createMimeDataFromSelection() const override;
+    bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
+    void dropEvent(QDropEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
     void inputMethodEvent(QInputMethodEvent *event) override;
 
@@ -51,17 +62,23 @@ private:
     using QPlainTextEdit::toPlainText;
 
     QString textBetween(int from, int to) const;
-    // The position in `text` of a position in the document.
-    qsizetype textPosition(int position) const;
+    // Puts a text in place of the cursor's selection as one step to undo, the cursor after it.
+    void replaceSelection(QTextCursor &cursor, const QString &text);
     // Puts a text in place of the cursor's selection, in blocks: the blocks it made.
     QList<TextPiece> insertText(QTextCursor &cursor, const QString &text,
                                 qsizetype cutLength) const;
+    void cutLongBlock(QTextCursor &cursor, const QTextBlock &block) const;
     qsizetype cutLength(QStringView text) const;
     void stepOverCut(const QKeyEvent *event);
     bool moveToLineEdge(const QKeyEvent *event);
+    bool deleteWord(const QKeyEvent *event);
+    int wordEdge(int position, bool isForward) const;
 
     mutable QString m_text; // what `text` gives, while it is known
     mutable bool m_isTextKnown = true;
     // The text that an edit of the area's own makes, while the edit ends.
     const QString *m_textAfterEdit = nullptr;
+    // While Qt drops text into the area, inside an edit of its own that the layout learns of
+    // only as it ends.
+    bool m_isDropping = false;
 };

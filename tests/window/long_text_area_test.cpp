@@ -1,8 +1,10 @@
 #include "window/long_text_area.h"
 
 #include <QAbstractTextDocumentLayout>
+#include <QApplication>
 #include <QClipboard>
 #include <QGuiApplication>
+#include <QMimeData>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextLayout>
@@ -85,6 +87,45 @@ void selectBetween(LongTextArea &area, const QList<int> &selection)
     area.setTextCursor(cursor);
 }
 
+// An area on the screen, wrapping its lines as the solution area does.
+void showOnScreen(LongTextArea &area)
+{
+    area.resize(640, 400);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+}
+
+// Drops data at a place of the document, as Qt delivers a drop from another program: the drag
+// enters the viewport, moves and drops.
+void drop(LongTextArea &area, int position, const QMimeData &data)
+{
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(position);
+    area.setTextCursor(cursor);
+    const QPoint point = area.cursorRect(cursor).center();
+    QCOMPARE(area.cursorForPosition(point).position(), position);
+    QDragEnterEvent enter(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area.viewport(), &enter);
+    QDragMoveEvent move(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area.viewport(), &move);
+    QDropEvent dropped(point, Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(area.viewport(), &dropped);
+    QVERIFY(dropped.isAccepted());
+    QApplication::processEvents(); // paints the area
+}
+
+// What a plain editor holding a line without line breaks leaves of it after a key at a position.
+QString plainEditorAfter(const QString &line, int position, const QKeyCombination &key)
+{
+    QPlainTextEdit editor;
+    editor.setPlainText(line);
+    QTextCursor cursor = editor.textCursor();
+    cursor.setPosition(position);
+    editor.setTextCursor(cursor);
+    QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
+    return editor.document()->toRawText();
+}
+
 } // namespace
 
 class LongTextAreaTest : public QObject
@@ -104,6 +145,18 @@ private slots:
     void undoGivesBackTheTextItShows();
     void homeAndEndReachTheEdgesOfALongLine();
     void wrappedLongLineHasNoShortRowAtACut();
+    void dropNextToACut_data();
+    void dropNextToACut();
+    void pastesKeepBlocksWithinAPiece_data();
+    void pastesKeepBlocksWithinAPiece();
+    void wordDeletionActsOnTheWholeLine_data();
+    void wordDeletionActsOnTheWholeLine();
+    void everyReturnTypesAnLf_data();
+    void everyReturnTypesAnLf();
+    void inputMethodCommitsALineBreakExactly_data();
+    void inputMethodCommitsALineBreakExactly();
+    void pasteTakesTheClipboardBytes_data();
+    void pasteTakesTheClipboardBytes();
 };
 
 void LongTextAreaTest::textComesBackExactly_data()
@@ -405,6 +458,236 @@ void LongTextAreaTest::wrappedLongLineHasNoShortRowAtACut()
                 QCOMPARE(rows->lineAt(row).textLength(), columns);
         }
     }
+}
+
+void LongTextAreaTest::dropNextToACut_data()
+{
+    QTest::addColumn<int>("fromPieceEnd"); // the place of the drop: from the end of the first piece
+
+    QTest::newRow("one letter before the end of a piece") << -1;
+    QTest::newRow("at the end of a piece") << 0;
+    QTest::newRow("at the start of the next piece") << 1;
+}
+
+// A drop into a shown area that wraps its lines, next to a cut, puts the text in where it
+// falls, and the area survives the layout that follows.
+void LongTextAreaTest::dropNextToACut()
+{
+    QFETCH(int, fromPieceEnd);
+    const QString line = letters(3 * piece + 1);
+    LongTextArea area;
+    showOnScreen(area);
+    area.showText(line);
+    const int pieceEnd = area.document()->firstBlock().length() - 1;
+    QVERIFY(pieceEnd <= piece);
+    QMimeData data;
+    data.setText(QStringLiteral("RU"));
+    drop(area, pieceEnd + fromPieceEnd, data);
+    // Between the two pieces is no character of the text.
+    const qsizetype inText = pieceEnd + std::min(fromPieceEnd, 0);
+    QCOMPARE(area.text(), QString(line).insert(inText, QStringLiteral("RU")));
+    QCOMPARE(copied(area), area.text());
+    area.undo();
+    QCOMPARE(area.text(), line);
+}
+
+void LongTextAreaTest::pastesKeepBlocksWithinAPiece_data()
+{
+    QTest::addColumn<QString>("typed");  // typed at the end of a whole piece first
+    QTest::addColumn<int>("at");         // where the pastes go; -1 for the end
+    QTest::addColumn<QString>("pasted"); // each of three pastes
+
+    QTest::newRow("before a whole piece") << QString() << 0 << letters(piece - 1);
+    QTest::newRow("into a piece") << QString() << 100 << letters(piece / 2);
+    // The piece was made longer by typing: a paste into it cuts it.
+    QTest::newRow("lines after a piece typed beyond its length")
+        << QStringLiteral("ab") << -1 << QStringLiteral("x\r\ny");
+}
+
+// Whatever a paste joins to the text around it, no block of the document ends longer than a
+// piece.
+void LongTextAreaTest::pastesKeepBlocksWithinAPiece()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, at);
+    QFETCH(QString, pasted);
+    LongTextArea area;
+    area.showText(letters(piece));
+    area.moveCursor(QTextCursor::End);
+    QTest::keyClicks(&area, typed);
+    QString expected = letters(piece) + typed;
+    for (int i = 0; i < 3; ++i) {
+        const qsizetype inText = at < 0 ? expected.size() : at;
+        QTextCursor cursor = area.textCursor();
+        cursor.setPosition(at < 0 ? area.document()->characterCount() - 1 : at);
+        area.setTextCursor(cursor);
+        paste(area, pasted);
+        expected.insert(inText, pasted);
+        QCOMPARE(area.text(), expected);
+        QCOMPARE(longestBlock(area), int(piece));
+        QCOMPARE(area.textPosition(area.textCursor().position()), inText + pasted.size());
+    }
+}
+
+void LongTextAreaTest::wordDeletionActsOnTheWholeLine_data()
+{
+    // The first cut falls between "abc" and "def".
+    const QString words = letters(piece - 4) + " abc" + "def gh.." + letters(piece);
+    const QKeyCombination back(Qt::ControlModifier, Qt::Key_Backspace);
+    const QKeyCombination forth(Qt::ControlModifier, Qt::Key_Delete);
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("cursor"); // block and offset
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("back from the start of a piece")
+        << words << QList<int>{1, 0} << back << QString(words).remove(piece - 3, 3);
+    QTest::newRow("back from the end of a piece")
+        << words << QList<int>{0, -1} << back << QString(words).remove(piece - 3, 3);
+    QTest::newRow("forth from the end of a piece")
+        << words << QList<int>{0, -1} << forth << QString(words).remove(piece, 4);
+    QTest::newRow("forth from the start of a piece")
+        << words << QList<int>{1, 0} << forth << QString(words).remove(piece, 4);
+    QTest::newRow("back over a word across the cut")
+        << words << QList<int>{1, 3} << back << QString(words).remove(piece - 3, 6);
+    QTest::newRow("forth over a word across the cut")
+        << words << QList<int>{0, -3} << forth << QString(words).remove(piece - 2, 6);
+    QTest::newRow("back over a long word to the start of the line")
+        << letters(2 * piece + 1) << QList<int>{1, 946} << back
+        << letters(2 * piece + 1).mid(piece + 946);
+    QTest::newRow("forth over a long word to the end of the line")
+        << letters(2 * piece + 1) << QList<int>{0, 5} << forth << letters(5);
+    // At the edge of a line, the line break goes, as with Backspace and Delete.
+    QTest::newRow("back from the start of a line")
+        << "ab\r\n" + letters(piece + 1) << QList<int>{1, 0} << back << "ab" + letters(piece + 1);
+    QTest::newRow("forth from the end of a line")
+        << letters(piece + 1) + "\r\nab" << QList<int>{1, -1} << forth << letters(piece + 1) + "ab";
+}
+
+// Ctrl+Backspace and Ctrl+Delete remove what a plain editor holding the same line would remove,
+// wherever the line was cut into pieces.
+void LongTextAreaTest::wordDeletionActsOnTheWholeLine()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, cursor);
+    QFETCH(QKeyCombination, key);
+    QFETCH(QString, expected);
+    LongTextArea area;
+    area.showText(text);
+    QTextCursor place = area.textCursor();
+    place.setPosition(at(area, cursor[0], cursor[1]));
+    area.setTextCursor(place);
+    const qsizetype inText = area.textPosition(place.position());
+    if (!text.contains(u'\n'))
+        QCOMPARE(plainEditorAfter(text, int(inText), key), expected);
+    QTest::keyClick(&area, key.key(), key.keyboardModifiers());
+    QCOMPARE(area.text(), expected);
+    area.undo();
+    QCOMPARE(area.text(), text);
+}
+
+void LongTextAreaTest::everyReturnTypesAnLf_data()
+{
+    QTest::addColumn<QKeyCombination>("key");
+
+    QTest::newRow("Return") << QKeyCombination(Qt::Key_Return);
+    QTest::newRow("Shift+Return") << QKeyCombination(Qt::ShiftModifier, Qt::Key_Return);
+    QTest::newRow("Enter") << QKeyCombination(Qt::KeypadModifier, Qt::Key_Enter);
+    QTest::newRow("Shift+Enter") << QKeyCombination(Qt::ShiftModifier | Qt::KeypadModifier,
+                                                    Qt::Key_Enter);
+}
+
+void LongTextAreaTest::everyReturnTypesAnLf()
+{
+    QFETCH(QKeyCombination, key);
+    LongTextArea area;
+    area.showText(QStringLiteral("ab\r\ncd"));
+    area.moveCursor(QTextCursor::NextCharacter);
+    QTest::keyClick(&area, key.key(), key.keyboardModifiers());
+    QCOMPARE(area.text(), QStringLiteral("a\nb\r\ncd"));
+}
+
+void LongTextAreaTest::inputMethodCommitsALineBreakExactly_data()
+{
+    QTest::addColumn<QString>("composing"); // the text being composed before the commit
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<QString>("composingAfter");
+
+    QTest::newRow("CR LF, nothing composed") << QString() << "x\r\ny" << QString();
+    QTest::newRow("CR LF, ending a composition") << "ab"
+                                                 << "x\r\ny" << QString();
+    QTest::newRow("CR LF, with a composition going on") << "ab"
+                                                        << "x\r\ny"
+                                                        << "k";
+    QTest::newRow("CR, starting a composition") << QString() << "\r"
+                                                << "k";
+}
+
+// An input method's committed text goes in as it is, every CR and LF as given, and the text it
+// goes on composing shows once, at the cursor.
+void LongTextAreaTest::inputMethodCommitsALineBreakExactly()
+{
+    QFETCH(QString, composing);
+    QFETCH(QString, commit);
+    QFETCH(QString, composingAfter);
+    LongTextArea area;
+    area.showText(QStringLiteral("<>"));
+    area.moveCursor(QTextCursor::NextCharacter);
+    QInputMethodEvent compose(composing, {});
+    QApplication::sendEvent(&area, &compose);
+    QInputMethodEvent committed(composingAfter, {});
+    committed.setCommitString(commit);
+    QApplication::sendEvent(&area, &committed);
+    QCOMPARE(area.text(), "<" + commit + ">");
+    QString shownComposing;
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
+        shownComposing += block.layout()->preeditAreaText();
+    QCOMPARE(shownComposing, composingAfter);
+    QCOMPARE(area.textCursor().block().layout()->preeditAreaText(), composingAfter);
+}
+
+void LongTextAreaTest::pasteTakesTheClipboardBytes_data()
+{
+    const QString bom(QChar(0xFEFF));
+    const QString replacement(QChar(QChar::ReplacementCharacter));
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("a byte order mark, as UTF-8 text")
+        << "text/plain;charset=utf-8" << QByteArray("\xEF\xBB\xBF#@$.") << bom + "#@$.";
+    QTest::newRow("a byte order mark, as plain text")
+        << "text/plain" << QByteArray("\xEF\xBB\xBF#@$.") << bom + "#@$.";
+    // One replacement character for each maximal subpart of an ill-formed sequence.
+    QTest::newRow("bytes that are not UTF-8")
+        << "text/plain;charset=utf-8"
+        << QByteArray("a\xC0\x80"
+                      "b\xE2\x82")
+        << "a" + replacement + replacement + "b" + replacement;
+}
+
+// A paste or a drop from another program takes the bytes it offers as UTF-8 exactly as the
+// command-line checker reads a file, so that both judge the same text.
+void LongTextAreaTest::pasteTakesTheClipboardBytes()
+{
+    QFETCH(QString, format);
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, expected);
+    LongTextArea pasted;
+    pasted.showText(QStringLiteral("old"));
+    pasted.selectAll();
+    auto *data = new QMimeData;
+    data->setData(format, bytes);
+    QGuiApplication::clipboard()->setMimeData(data);
+    pasted.paste();
+    QCOMPARE(pasted.text(), expected);
+
+    LongTextArea dropped;
+    showOnScreen(dropped);
+    QMimeData dragged;
+    dragged.setData(format, bytes);
+    drop(dropped, 0, dragged);
+    QCOMPARE(dropped.text(), expected);
 }
 
 QTEST_MAIN(LongTextAreaTest)
