@@ -283,11 +283,11 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
             Visited.at(boxTo) = 1;
             drawRegularSquare(boxTo, boxCode);
         } else {
-            break;
+            break; // replayPosition replays it
         }
 
         Visited.at(next) = 1;
-        counts.countStepEnd(letter + 1 == textEnd, boxes);
+        const bool isSolved = counts.countStepEnd(letter + 1 == textEnd, boxes);
         const std::int16_t entered = withSokoban(nextCode);
         const std::int16_t left = withoutSokoban(mannCode);
         Board.at(next) = entered;
@@ -300,7 +300,6 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         mannCode = entered;
 
         --stepsToPump;
-        const bool isSolved = counts.isSolved(boxes);
         if (isSolved || stepsToPump == 0) {
             const auto position = static_cast<int>(letter - text) + 1;
             keepSteps(position, false);
@@ -363,10 +362,6 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         return replayMove();
     case StepKind::Push:
         return replayPush();
-    case StepKind::Wall:
-        return errorStep(ReplayStop::Wall);
-    case StepKind::BlockedBox:
-        return errorStep(ReplayStop::BlockedBox);
     case StepKind::MoveCase:
         PushMark = U' ';
         askCorrection(toLower(MoveChar.value()));
@@ -374,6 +369,10 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
     case StepKind::PushCase:
         askCorrection(toUpper(MoveChar.value()));
         return errorStep(ReplayStop::Case);
+    case StepKind::BlockedBox:
+        return errorStep(ReplayStop::BlockedBox);
+    case StepKind::Wall:
+        break;
     }
     return errorStep(ReplayStop::Wall);
 }

@@ -31,9 +31,10 @@ constexpr unsigned pushCases(int luRdOption)
 
 enum class StepKind { Move, Push, Wall, BlockedBox, MoveCase, PushCase };
 
-// What a direction letter of case `caseBit` does, given the square ahead of the sokoban and, only
-// when a box stands there, the square beyond it (read through `beyond`, as it may lie past the
-// board otherwise). A box that cannot move is an error before its letter's case is.
+// What a direction letter of case `caseBit` does, given the code of the square ahead of the
+// sokoban and, only when a box stands there, the code of the square beyond it (read through
+// `beyond`, as it may lie past the board otherwise). A box that cannot move is an error before
+// its letter's case is.
 template<class ReadBeyond>
 [[gnu::always_inline]] inline StepKind kindOfStep(std::int16_t ahead, ReadBeyond beyond,
                                                   unsigned caseBit, unsigned moveCases,
@@ -120,11 +121,13 @@ struct StepCounts
     bool isSolved(std::int16_t boxes) const { return boxesOnGoal == boxes; }
 
     // The replay ends after its last letter and after the step that solves the level, and so
-    // does an open run of pushes.
-    void countStepEnd(bool isLastLetter, std::int16_t boxes)
+    // does an open run of pushes. Tells whether the level is solved.
+    bool countStepEnd(bool isLastLetter, std::int16_t boxes)
     {
-        if (isLastLetter || isSolved(boxes))
+        const bool isSolvedNow = isSolved(boxes);
+        if (isLastLetter || isSolvedNow)
             closePushRun();
+        return isSolvedNow;
     }
 };
 
