@@ -3,28 +3,16 @@
 #include "cli/check_error.h"
 #include "cli/check_options.h"
 #include "cli/collection_check.h"
-#include "cli/json_report.h"
-#include "cli/text_report.h"
-#include "core/unicode_text.h"
+#include "cli/level_check.h"
 #include "files/collection_reader.h"
 #include "files/file_error.h"
 #include "files/input_file.h"
 #include "files/plain_text.h"
-#include "headless/headless_analysis.h"
 
 #include <algorithm>
-#include <deque>
 #include <ostream>
 
 namespace {
-
-std::deque<bool> scriptedAnswers(const CheckOptions &options)
-{
-    std::deque<bool> answers;
-    for (char letter : options.answers)
-        answers.push_back(letter == 'y');
-    return answers;
-}
 
 bool holdsMoves(const Collection &collection)
 {
@@ -37,25 +25,6 @@ std::size_t boards(const Collection &collection)
     return static_cast<std::size_t>(
         std::count_if(collection.puzzles.begin(), collection.puzzles.end(),
                       [](const Puzzle &puzzle) { return puzzle.hasBoard(); }));
-}
-
-// The texts are judged exactly as they stand, as the window judges a paste: a level file's
-// empty lines, a title line or a space inside the solution are the user's text, not a format.
-int checkLevelAndSolution(std::string level, std::string solution, const CheckOptions &options,
-                          std::ostream &out)
-{
-    HeadlessAnalysis analysis;
-    analysis.view.scriptAnswers(scriptedAnswers(options), options.correctAll);
-    analysis.analyse(validUtf8(std::move(level)), validUtf8(std::move(solution)), options.freeRule);
-
-    if (options.json)
-        writeJsonReport(analysis, out);
-    else
-        writeTextReport(analysis, out);
-
-    const bool passed = analysis.text(Field::lblValidMap) == "YES"
-                        && analysis.text(Field::lblValidSolution) == "YES";
-    return passed ? checkPassed : checkFailed;
 }
 
 std::vector<CollectionFile> readCollections(const std::vector<std::string> &texts,

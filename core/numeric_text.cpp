@@ -1,8 +1,7 @@
 #include "core/numeric_text.h"
 
-#include <algorithm>
-#include <charconv>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
 #include <string>
 
@@ -46,7 +45,9 @@ double numericValue(std::string_view text)
     if (!hasDigits)
         return 0.0;
 
-    long long exponent = 0; // saturated: only its sign and rough size matter below
+    // Saturated: beyond a billion, any number of fewer than a billion digits is an infinity or 0
+    // either way.
+    long long exponent = 0;
     if (end < text.size() && (text[end] == 'e' || text[end] == 'E')) {
         std::size_t digits = end + 1;
         const bool negativeExponent = digits < text.size() && text[digits] == '-';
@@ -62,21 +63,17 @@ double numericValue(std::string_view text)
         }
     }
 
-    // from_chars does not depend on the locale, unlike strtod, which reads "1,5" as 1.5 where
-    // the comma is the decimal separator.
-    double value = 0.0;
-    const auto result = std::from_chars(text.data() + numberStart, text.data() + end, value);
-    if (result.ec == std::errc::result_out_of_range) {
-        // Beyond a double: the place of the first significant digit tells too large from too
-        // small.
-        const std::string_view digits = text.substr(numberStart, fractionEnd - numberStart);
-        const std::size_t firstSignificant = digits.find_first_of("123456789");
-        const std::size_t point = std::min(digits.find('.'), digits.size());
-        const long long place = firstSignificant < point
-                                    ? static_cast<long long>(point - firstSignificant)
-                                    : -static_cast<long long>(firstSignificant - point);
-        value = place + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
-    }
+    // The digits without their point, scaled by the exponent: strtod reads a number without a
+    // point alike in every locale (the point is what a locale changes, "1,5" where the comma is
+    // the decimal separator), and it rounds correctly however many digits there are. A result
+    // beyond a double is an infinity, below the smallest one 0, as the documentation says.
+    std::string digits(text.substr(numberStart, integerEnd - numberStart));
+    if (fractionEnd > integerEnd)
+        digits.append(text.substr(integerEnd + 1, fractionEnd - integerEnd - 1));
+    const long long fractionDigits
+        = fractionEnd > integerEnd ? static_cast<long long>(fractionEnd - integerEnd - 1) : 0;
+    digits += 'e' + std::to_string(exponent - fractionDigits);
+    const double value = std::strtod(digits.c_str(), nullptr);
     return negative ? -value : value;
 }
 

@@ -203,3 +203,14 @@ char32_t characterAt(std::string_view validUtf8Text, std::size_t start)
 {
     return utf8::unchecked::peek_next(validUtf8Text.begin() + static_cast<std::ptrdiff_t>(start));
 }
+
+std::size_t utf16Length(std::string_view validUtf8Text)
+{
+    // Every byte but a continuation byte starts a character.
+    std::size_t length = 0;
+    for (const char byte : validUtf8Text) {
+        const auto unit = static_cast<unsigned char>(byte);
+        length += ((unit & 0xC0) != 0x80 ? 1 : 0) + (unit >= 0xF0 ? 1 : 0);
+    }
+    return length;
+}

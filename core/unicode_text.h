@@ -56,5 +56,9 @@ private:
 // The number of characters of a valid UTF-8 text.
 std::int32_t characterCount(std::string_view validUtf8Text);
 
+// The length of a valid UTF-8 text in UTF-16 units, as a toolkit's or a browser's text counts
+// positions: a character of four bytes takes two.
+std::size_t utf16Length(std::string_view validUtf8Text);
+
 // The character that starts at a byte offset of a valid UTF-8 text.
 char32_t characterAt(std::string_view validUtf8Text, std::size_t start);

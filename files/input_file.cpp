@@ -4,10 +4,12 @@
 
 #include <array>
 #include <cerrno>
+#include <cstdint>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <istream>
+#include <utility>
 
 namespace {
 
@@ -32,6 +34,14 @@ std::string readAll(std::istream &in, const std::string &path)
     return text;
 }
 
+// The file size as a text's size, where in_range said it fits. A template, so that where the two
+// types are one no compiler takes the conversion for a useless cast.
+template<typename Size>
+Size textSize(std::uintmax_t fileSize)
+{
+    return static_cast<Size>(fileSize);
+}
+
 } // namespace
 
 std::string readInput(const std::string &path, std::istream &standardInput)
@@ -45,8 +55,11 @@ std::string readInput(const std::string &path, std::istream &standardInput)
     // A regular file is read into one buffer of its size: a solution of megabytes would
     // otherwise be copied again at every growth of the text.
     std::error_code error;
-    const auto size = std::filesystem::file_size(path, error);
-    if (!error && std::filesystem::is_regular_file(path, error)) {
+    const std::uintmax_t fileSize = std::filesystem::file_size(path, error);
+    // A file size is 64 bits wide also where a text's size is 32 (WebAssembly).
+    if (!error && std::filesystem::is_regular_file(path, error)
+        && std::in_range<std::size_t>(fileSize)) {
+        const auto size = textSize<std::size_t>(fileSize);
         std::string text(size, '\0');
         file.read(text.data(), static_cast<std::streamsize>(size));
         if (!file.bad() && static_cast<std::uintmax_t>(file.gcount()) == size

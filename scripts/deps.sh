@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a task needs, when they are missing.
-# Usage: scripts/deps.sh run|test|package
+# Usage: scripts/deps.sh run|test|package|web
 set -euo pipefail
 
 run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libutfcpp-dev
@@ -8,14 +8,18 @@ run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libutfcpp-
 # Building the .deb (dpkg-shlibdeps is in dpkg-dev) and checking what it holds.
 package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils man-db groff-base file
                   lintian)
+# The page: em++ builds it, Node.js runs its module, headless Chromium its tests.
+web_packages=(cmake ninja-build libutfcpp-dev nlohmann-json3-dev emscripten nodejs)
+web_test_packages=("${web_packages[@]}" chromium chromium-driver python3-selenium)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-               clang-14 libclang-rt-14-dev clang-format xvfb xauth)
+               clang-14 libclang-rt-14-dev clang-format xvfb xauth "${web_test_packages[@]}")
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
     test) wanted=("${test_packages[@]}") ;;
     package) wanted=("${package_packages[@]}") ;;
-    *) echo "usage: $0 run|test|package" >&2; exit 2 ;;
+    web) wanted=("${web_packages[@]}") ;;
+    *) echo "usage: $0 run|test|package|web" >&2; exit 2 ;;
 esac
 
 missing=()

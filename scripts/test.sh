@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds everything and runs every test: the formatting check, the tests with warnings as
-# errors, the Debian package and what it installs, the same tests under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a bounded run of each fuzz target.
+# errors, the page built by em++ with its tests, the Debian package and what it installs, the
+# same tests under AddressSanitizer and UndefinedBehaviorSanitizer, and a bounded run of each
+# fuzz target.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -15,6 +16,14 @@ echo "== build and tests"
 cmake -S . -B build/ci -G Ninja -DPUSHTALLY_WERROR=ON >/dev/null
 cmake --build build/ci
 ctest --test-dir build/ci --output-on-failure --timeout 600
+
+echo "== the page: its WebAssembly build and its tests"
+# em++ runs JavaScript steps of its own that need the acorn parser Debian installs with it.
+export NODE_PATH=/usr/share/nodejs
+emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release -DPUSHTALLY_WERROR=ON \
+    >/dev/null
+cmake --build build/web
+ctest --test-dir build/web --output-on-failure --timeout 600
 
 echo "== Debian package"
 scripts/check_package.sh

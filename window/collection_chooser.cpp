@@ -1,5 +1,6 @@
 #include "window/collection_chooser.h"
 
+#include "files/file_opening.h"
 #include "window/message_box.h"
 
 #include <QApplication>
@@ -90,38 +91,6 @@ QTreeWidget *makeList(const QStringList &headers, const char *name, QWidget *par
     return list;
 }
 
-bool hasCheckableSection(const Puzzle &puzzle)
-{
-    return std::any_of(
-        puzzle.sections.begin(), puzzle.sections.end(),
-        [](const MovesSection &section) { return section.kind == MovesKind::Forward; });
-}
-
-// Why a puzzle cannot be opened in the window; empty when it can.
-QString puzzleBlock(const Puzzle &puzzle)
-{
-    if (!puzzle.hasBoard() && !hasCheckableSection(puzzle))
-        return QStringLiteral("no board");
-    if (!puzzle.isSokoban())
-        return fromUtf8(puzzle.game);
-    return {};
-}
-
-QString sectionNote(const MovesSection &section)
-{
-    switch (section.kind) {
-    case MovesKind::Forward:
-        return QString::number(section.moves.size());
-    case MovesKind::Reverse:
-        return QStringLiteral("reverse mode");
-    case MovesKind::MultiPusher:
-        return QStringLiteral("several sokobans");
-    case MovesKind::Unreadable:
-        return fromUtf8(section.problem);
-    }
-    return {};
-}
-
 void disable(QTreeWidgetItem *item)
 {
     item->setFlags(item->flags() & ~(Qt::ItemIsEnabled | Qt::ItemIsSelectable));
@@ -147,7 +116,7 @@ CollectionChooser::CollectionChooser(const Collection &collection, const QString
 
     for (std::size_t p = 0; p < collection.puzzles.size(); ++p) {
         const Puzzle &puzzle = collection.puzzles[p];
-        const QString block = puzzleBlock(puzzle);
+        const QString block = fromUtf8(puzzleBlock(puzzle));
         const QString size = puzzle.hasBoard()
                                  ? QStringLiteral("%1 x %2").arg(puzzle.width).arg(puzzle.rows)
                                  : QStringLiteral("-");
@@ -245,7 +214,7 @@ void CollectionChooser::showSections()
             const MovesSection &section = puzzle.sections[s];
             auto *item
                 = new QTreeWidgetItem(m_sections, {QString::number(s + 1), untitled(section.title),
-                                                   sectionNote(section)});
+                                                   fromUtf8(sectionNote(section))});
             if (section.kind != MovesKind::Forward)
                 disable(item);
         }

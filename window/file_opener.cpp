@@ -1,10 +1,9 @@
 #include "window/file_opener.h"
 
-#include "core/unicode_text.h"
 #include "files/collection_reader.h"
 #include "files/file_error.h"
+#include "files/file_opening.h"
 #include "files/input_file.h"
-#include "files/plain_text.h"
 #include "window/area_text.h"
 #include "window/collection_chooser.h"
 #include "window/message_box.h"
@@ -78,17 +77,10 @@ void FileOpener::open(const QString &path)
         return;
     }
 
-    // A plain file is what a paste of it would be, so it is judged as the same text pasted:
-    // every line break and empty line kept, nothing decoded.
-    switch (plainText(bytes)) {
-    case PlainText::Level:
-        emit levelOpened(userText(validUtf8(std::move(bytes))));
+    // A plain file is what a paste of it would be, so it is judged as the same text pasted.
+    if (const auto plain = plainFileTexts(bytes)) {
+        emitOpened(*plain);
         return;
-    case PlainText::Solution:
-        emit solutionOpened(userText(validUtf8(std::move(bytes))));
-        return;
-    case PlainText::None:
-        break;
     }
 
     const Collection collection = readCollection(bytes);
@@ -102,15 +94,15 @@ void FileOpener::open(const QString &path)
     if (chooser.exec() != QDialog::Accepted)
         return;
     const CollectionChoice choice = chooser.choice();
-    const Puzzle &puzzle = collection.puzzles.at(choice.puzzle);
-    // Moves without a board are for whatever level the window holds, and a level alone keeps
-    // the solution there; a puzzle of a collection comes with its letters, or none.
-    if (puzzle.hasBoard())
-        emit levelOpened(QString::fromStdString(puzzle.board));
-    if (collection.kind != FileKind::Level)
-        emit solutionOpened(choice.section
-                                ? QString::fromStdString(puzzle.sections.at(*choice.section).moves)
-                                : QString());
+    emitOpened(chosenTexts(collection, choice.puzzle, choice.section));
+}
+
+void FileOpener::emitOpened(const OpenedTexts &texts)
+{
+    if (texts.level)
+        emit levelOpened(userText(*texts.level));
+    if (texts.solution)
+        emit solutionOpened(userText(*texts.solution));
 }
 
 void FileOpener::refuse(const QString &message)

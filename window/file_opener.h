@@ -5,6 +5,7 @@
 
 #include <functional>
 
+struct OpenedTexts;
 class QAction;
 class QWidget;
 
@@ -37,6 +38,7 @@ protected:
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
+    void emitOpened(const OpenedTexts &texts);
     void refuse(const QString &message);
 
     QWidget *m_window;

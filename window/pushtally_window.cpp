@@ -1,8 +1,9 @@
 #include "window/pushtally_window.h"
 
 #include "core/run_failure.h"
+#include "core/unicode_text.h"
+#include "view/control_table.h"
 #include "window/area_text.h"
-#include "window/control_table.h"
 #include "window/count_label.h"
 #include "window/file_opener.h"
 #include "window/long_text_area.h"
@@ -60,30 +61,22 @@ QString fromUtf8(std::string_view text)
     return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size()));
 }
 
-// Fonts the machine lacks fall back to metric-compatible ones.
 QFont controlFont(ControlFont look)
 {
     QFont font = QApplication::font();
-    switch (look) {
-    case ControlFont::Caption:
-    case ControlFont::Plain:
-        font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
-        font.setPointSizeF(8.25);
-        break;
-    case ControlFont::Board:
-        font.setFamilies({QStringLiteral("Courier"), QStringLiteral("Liberation Mono")});
+    if (look == ControlFont::System)
+        return font;
+    const FontDescription &description = fontDescription(look);
+    QStringList families;
+    for (const char *family : description.families)
+        families.append(QString::fromUtf8(family));
+    font.setFamilies(families);
+    font.setPointSizeF(description.points);
+    font.setBold(description.isBold);
+    if (description.isFixedPitch) {
         font.setStyleHint(QFont::TypeWriter);
         font.setFixedPitch(true);
-        font.setPointSizeF(9.75);
-        break;
-    case ControlFont::About:
-        font.setFamilies({QStringLiteral("MS Sans Serif"), QStringLiteral("Liberation Sans")});
-        font.setPointSizeF(8.25);
-        break;
-    case ControlFont::System:
-        return font;
     }
-    font.setBold(look != ControlFont::Plain);
     return font;
 }
 
@@ -223,6 +216,8 @@ void PushtallyWindow::buildControls()
 {
     std::map<std::string_view, QWidget *> frames;
     for (const ControlDescription &control : controlTable()) {
+        if (control.settings & PageOnly)
+            continue;
         QWidget *parent = control.parent ? frames.at(control.parent) : this;
         QWidget *widget = makeControl(control, parent);
         widget->setObjectName(QString::fromUtf8(control.name));
@@ -375,14 +370,7 @@ qsizetype PushtallyWindow::positionInSight(Field area) const
     const std::string &text = m_fields.text(area);
     if (focus > text.size())
         return -1;
-    // Every byte but a continuation byte starts a character, and a character of four bytes
-    // takes two UTF-16 units.
-    qsizetype position = 0;
-    for (const char byte : std::string_view(text).substr(0, focus)) {
-        const auto unit = static_cast<unsigned char>(byte);
-        position += ((unit & 0xC0) != 0x80 ? 1 : 0) + (unit >= 0xF0 ? 1 : 0);
-    }
-    return position;
+    return static_cast<qsizetype>(utf16Length(std::string_view(text).substr(0, focus)));
 }
 
 void PushtallyWindow::SetCaption(Field label, std::string_view text)

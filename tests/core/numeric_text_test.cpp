@@ -2,7 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <bit>
+#include <charconv>
+#include <cstdint>
 #include <limits>
+#include <random>
+#include <string>
 
 TEST(NumericText, ReadsTheNumberAtTheStart)
 {
@@ -25,6 +30,72 @@ TEST(NumericText, ReadsTheNumberAtTheStart)
     EXPECT_EQ(numericValue("-9e999"), -std::numeric_limits<double>::infinity());
     EXPECT_EQ(numericValue(std::string(400, '9')), std::numeric_limits<double>::infinity());
     EXPECT_EQ(numericValue("0." + std::string(400, '0') + "1"), 0.0);
+}
+
+// The number as std::from_chars reads it, beyond a double an infinity or 0 by the place of its
+// first digit: how the slow-down factor was read before the read had to build where from_chars
+// lacks doubles. `number` is a whole number text, without blanks or sign.
+double fromCharsValue(const std::string &number)
+{
+    double value = 0.0;
+    const auto result = std::from_chars(number.data(), number.data() + number.size(), value);
+    if (result.ec != std::errc::result_out_of_range)
+        return value;
+    const std::size_t exponentStart = std::min(number.find_first_of("eE"), number.size());
+    const std::string mantissa = number.substr(0, exponentStart);
+    const long long exponent
+        = exponentStart < number.size() ? std::stoll(number.substr(exponentStart + 1)) : 0;
+    const std::size_t point = std::min(mantissa.find('.'), mantissa.size());
+    const std::size_t first = mantissa.find_first_of("123456789");
+    const long long place = first < point ? static_cast<long long>(point - first)
+                                          : -static_cast<long long>(first - point);
+    return place + exponent > 0 ? std::numeric_limits<double>::infinity() : 0.0;
+}
+
+TEST(NumericText, ReadsEveryNumberToTheSameBitsAsFromChars)
+{
+    std::vector<std::string> numbers = {
+        "2.5000000000000000001",
+        "2.4999999999999999999",
+        "0.1",
+        "1e-310",
+        "2.4e-320",
+        "4e-324",
+        "2e-324",
+        "2.4703282292062328e-324",
+        "2.2250738585072011e-308",
+        "1.7976931348623158e308",
+        "1.7976931348623159e308",
+        "9007199254740993",
+        "100.49999999999999999999",
+        "0e999",
+        "1e308",
+        "123456789012345678901234567890e-20",
+        "." + std::string(30, '0') + "5e31",
+    };
+    std::mt19937 random(25);
+    const auto digits = [&](int count) {
+        std::string text;
+        for (int i = 0; i < count; ++i)
+            text += static_cast<char>('0' + random() % 10);
+        return text;
+    };
+    for (int i = 0; i < 20000; ++i) {
+        std::string number = digits(static_cast<int>(random() % 25));
+        if (random() % 2)
+            number += '.' + digits(static_cast<int>(random() % 25));
+        if (number.find_first_of("0123456789") == std::string::npos)
+            number += '7';
+        if (random() % 2)
+            number += "e" + std::string(random() % 2 ? "-" : "")
+                      + std::to_string(random() % 2 ? random() % 30 : random() % 700);
+        numbers.push_back(number);
+    }
+    for (const std::string &number : numbers) {
+        SCOPED_TRACE(number);
+        EXPECT_EQ(std::bit_cast<std::uint64_t>(numericValue(number)),
+                  std::bit_cast<std::uint64_t>(fromCharsValue(number)));
+    }
 }
 
 TEST(NumericText, RoundsHalvesToEvenAndClampsTo32Bits)

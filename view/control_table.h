@@ -2,7 +2,8 @@
 
 #include <span>
 
-// How a control of the window looks and behaves; the window builds every control from one row.
+// How a control of the window looks and behaves. The window and the page build every control
+// from one row, so that the two show the same captions, places, fonts and tooltips.
 enum class ControlKind {
     Frame,       // a captioned group of labels
     Label,       // a caption or a value the analysis shows
@@ -14,12 +15,25 @@ enum class ControlKind {
 };
 
 enum class ControlFont {
-    Caption, // Arial 8.25 pt bold: labels, frames and buttons unless stated otherwise
-    Plain,   // Arial 8.25 pt regular
-    Board,   // Courier 9.75 pt bold: the text areas
-    About,   // MS Sans Serif 8.25 pt bold
-    System,  // the platform's default font
+    Caption, // labels, frames and buttons unless stated otherwise
+    Plain,
+    Board, // the text areas
+    About,
+    System, // the platform's default font
 };
+
+// A font by its families, the first one wanted and the others, metric-compatible, where a
+// machine lacks it.
+struct FontDescription
+{
+    std::span<const char *const> families;
+    double points;
+    bool isBold;
+    bool isFixedPitch;
+};
+
+// The font of each ControlFont but System, which has none of its own.
+const FontDescription &fontDescription(ControlFont font);
 
 // Settings that only some controls carry; combined with |.
 enum ControlSetting : unsigned {
@@ -28,6 +42,9 @@ enum ControlSetting : unsigned {
     StartsHidden = 1u << 1,
     Bordered = 1u << 2,
     ThreeCharacters = 1u << 3,
+    // Only in the page: the window offers the same in its menus and shortcuts, which a page
+    // cannot add to the browser's.
+    PageOnly = 1u << 4,
 };
 
 // Places and sizes are in twips (1/1440 inch); inside a frame they count from the frame's
@@ -51,7 +68,8 @@ struct ControlDescription
 inline constexpr int windowWidthTwips = 11880;
 inline constexpr int windowHeightTwips = 8595;
 
-// 15 twips make one logical pixel; Qt scales logical pixels to the screen.
+// 15 twips make one logical pixel (a CSS pixel in the page); the toolkit scales logical pixels
+// to the screen.
 constexpr int twipsToPixels(int twips)
 {
     return (twips + 7) / 15;

@@ -1,4 +1,4 @@
-#include "window/control_table.h"
+#include "view/control_table.h"
 
 namespace {
 
@@ -51,6 +51,9 @@ constexpr ControlDescription controls[] = {
     {"Label28", K::Label, nullptr, 9960, 8280, 1815, 255, "About Pushtally",
      "Pushtally " PUSHTALLY_VERSION ", a Sokoban solution checker by the Pushtally authors",
      F::About, Bordered},
+    {"cmdOpen", K::Button, nullptr, 120, 8280, 1455, 255, "Open...",
+     "Open a level, a solution or a collection (Ctrl+O); a file dropped onto the page opens too.",
+     F::Plain, PageOnly},
 
     // "Level Data": captions at left 120, values at left 960.
     {"Label8", K::Label, map, 120, 360, 615, 255, "Height:", "Height of the given map.", F::Caption,
@@ -142,6 +145,15 @@ constexpr ControlDescription controls[] = {
     {"lblUsedFields", K::Label, used, 1200, 2160, 375, 255, "", nullptr, F::Caption, RightAligned},
 };
 
+constexpr const char *arial[] = {"Arial", "Liberation Sans"};
+constexpr const char *courier[] = {"Courier", "Liberation Mono"};
+constexpr const char *msSansSerif[] = {"MS Sans Serif", "Liberation Sans"};
+
+constexpr FontDescription captionFont{arial, 8.25, true, false};
+constexpr FontDescription plainFont{arial, 8.25, false, false};
+constexpr FontDescription boardFont{courier, 9.75, true, true};
+constexpr FontDescription aboutFont{msSansSerif, 8.25, true, false};
+
 constexpr const char *focusOrder[] = {
     "txtGivenMap",        "txtSolution", "txtUsedMap",  "btnAnalyse",
     "txtSolutionControl", "txtSlowDown", "cmdSlowDown",
@@ -152,6 +164,22 @@ constexpr const char *focusOrder[] = {
 std::span<const ControlDescription> controlTable()
 {
     return controls;
+}
+
+const FontDescription &fontDescription(ControlFont font)
+{
+    switch (font) {
+    case ControlFont::Plain:
+        return plainFont;
+    case ControlFont::Board:
+        return boardFont;
+    case ControlFont::About:
+        return aboutFont;
+    case ControlFont::Caption:
+    case ControlFont::System:
+        break;
+    }
+    return captionFont;
 }
 
 std::span<const char *const> tabOrder()

@@ -1,0 +1,97 @@
+// Every case of the conformance suite through the page's WebAssembly module under Node.js: the
+// module runs the checker's analysis and JSON report on the two texts, byte for byte, and every
+// field of the report and the exit status must be the ones an independent model of the rules
+// gives, as the checker's own conformance test requires natively.
+//
+// Usage: node conformance_run.js MODULE.js CASES.jsonl
+
+'use strict';
+
+const fs = require('fs');
+
+// A text the window leaves blank may be written "" or null; to a reader they are the same.
+function isBlank(value) {
+    return value === null || value === '';
+}
+
+function sameValue(expected, actual) {
+    if (isBlank(expected) || isBlank(actual))
+        return isBlank(expected) && isBlank(actual);
+    return JSON.stringify(expected) === JSON.stringify(actual);
+}
+
+// The path of the first field where the report differs from what is expected, with both values;
+// null when every expected field matches. Keys beyond the expected ones are not compared.
+function firstDifference(expected, actual, path) {
+    if (expected !== null && typeof expected === 'object' && !Array.isArray(expected)) {
+        for (const key of Object.keys(expected)) {
+            const fieldPath = path ? path + '.' + key : key;
+            if (actual === null || typeof actual !== 'object' || !(key in actual))
+                return fieldPath + ' is missing';
+            const difference = firstDifference(expected[key], actual[key], fieldPath);
+            if (difference)
+                return difference;
+        }
+        return null;
+    }
+    if (Array.isArray(expected)) {
+        if (!Array.isArray(actual) || actual.length !== expected.length)
+            return `${path}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`;
+        for (let i = 0; i < expected.length; ++i) {
+            const difference = firstDifference(expected[i], actual[i], `${path}[${i}]`);
+            if (difference)
+                return difference;
+        }
+        return null;
+    }
+    if (sameValue(expected, actual))
+        return null;
+    return `${path}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`;
+}
+
+function caseDifference(module, testCase) {
+    const status = module.callWithBytes('pushtally_check', 'number',
+                                        [testCase.level, testCase.solution],
+                                        [testCase.free ? 1 : 0, testCase.answers]);
+    const text = module.UTF8ToString(module.ccall('pushtally_report', 'number', [], []));
+    let report;
+    try {
+        report = JSON.parse(text);
+    } catch (error) {
+        return 'the report is not one JSON object: ' + text.slice(0, 200);
+    }
+    const difference = firstDifference(testCase.expect, report, '');
+    if (difference)
+        return difference;
+    const valid = testCase.expect.level.valid === true && testCase.expect.solution.valid === true;
+    if (status !== (valid ? 0 : 1))
+        return `exit status: expected ${valid ? 0 : 1}, got ${status}`;
+    return null;
+}
+
+async function main() {
+    const [modulePath, casesPath] = process.argv.slice(2);
+    if (!fs.existsSync(casesPath)) {
+        console.log(`no conformance cases at ${casesPath}: skipped`);
+        process.exitCode = 77;
+        return;
+    }
+    const module = await require(fs.realpathSync(modulePath))();
+    const cases = fs.readFileSync(casesPath, 'utf8').split('\n').filter((line) => line !== '');
+    let failed = 0;
+    for (const line of cases) {
+        const testCase = JSON.parse(line);
+        const difference = caseDifference(module, testCase);
+        if (difference) {
+            ++failed;
+            console.log(`FAILED ${testCase.name}: ${difference}`);
+        }
+    }
+    console.log(`${cases.length - failed} passed, ${failed} failed`);
+    process.exitCode = failed === 0 && cases.length > 0 ? 0 : 1;
+}
+
+main().catch((error) => {
+    console.error(error);
+    process.exitCode = 1;
+});

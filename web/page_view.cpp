@@ -1,0 +1,218 @@
+#include "web/page_view.h"
+
+#include "core/unicode_text.h"
+#include "view/control_table.h"
+
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace {
+
+// A screen shows about 60 pictures a second; showing the fields more often shows nothing more.
+constexpr double frameMilliseconds = 16.0;
+// Painting may take at most a quarter of a replay's time: a picture that took t milliseconds
+// waits 3t before the next one.
+constexpr double replayShareOfPainting = 3.0;
+// An unpaced replay yields this often rather than at every step: a click or a key is still
+// handled at once, and a step costs a small fraction of a yield.
+constexpr double yieldIntervalMilliseconds = 1.0;
+// Between two looks at the clock an unpaced replay runs this many steps, some microseconds.
+constexpr std::int32_t stepsBetweenClockReadings = 1024;
+
+std::size_t indexOf(Field field)
+{
+    return static_cast<std::size_t>(field);
+}
+
+} // namespace
+
+// The page's script keeps an object `Module.page` with the controls; these reach it.
+// clang-format off
+EM_JS(void, pageShowText, (int field, const char *text, std::size_t size, int focus), {
+    Module.page.showText(field, Module.utf8Text(text, size), focus);
+});
+EM_JS(void, pageShowReset, (int visible), {
+    Module.page.showReset(visible !== 0);
+});
+// The text of an area as the page keeps it, in memory the caller frees; its size in *size.
+EM_JS(char *, pageAreaText, (int field, std::size_t *size), {
+    return Module.heapText(Module.page.areaText(field), size);
+});
+EM_ASYNC_JS(int, pageAsk, (const char *message, std::size_t messageSize, const char *title,
+                           std::size_t titleSize), {
+    return await Module.page.ask(Module.utf8Text(message, messageSize),
+                                 Module.utf8Text(title, titleSize)) ? 1 : 0;
+});
+// Lets the browser paint and run the handlers that are due, then goes on.
+EM_ASYNC_JS(void, pageYield, (), {
+    await Module.page.yieldToBrowser();
+});
+// clang-format on
+
+PageView::PageView()
+{
+    for (const ControlDescription &control : controlTable()) {
+        for (int i = 0; i < fieldCount; ++i) {
+            if (fieldName(static_cast<Field>(i)) == control.name) {
+                m_fields.setText(static_cast<Field>(i), control.caption);
+                m_onScreen[static_cast<std::size_t>(i)] = control.caption;
+            }
+        }
+    }
+    m_logic.Form_Load();
+    finishHandler();
+}
+
+void PageView::analyseClicked()
+{
+    m_pumpedAt = -1.0; // a run yields at its first step, so that its picture shows
+    m_shownAt = -1.0;
+    m_logic.btnAnalyse_Click();
+    finishHandler();
+}
+
+void PageView::ruleLabelClicked()
+{
+    m_logic.lblLuRdOption_Click();
+    finishHandler();
+}
+
+void PageView::resetClicked()
+{
+    m_logic.cmdSlowDown_Click();
+    finishHandler();
+}
+
+// The edit applies to the text that was on screen: while a replay runs ahead of the screen, the
+// user changed what they saw.
+void PageView::areaEdited(Field area)
+{
+    m_heldByPage.set(indexOf(area));
+    m_isOnScreenUnknown.set(indexOf(area));
+    m_behind.reset(indexOf(area));
+    runChangeHandler(area);
+    finishHandler();
+}
+
+void PageView::runChangeHandler(Field area)
+{
+    if (area == Field::txtGivenMap)
+        m_logic.txtGivenMap_Change();
+    else if (area == Field::txtSolution)
+        m_logic.txtSolution_Change();
+}
+
+void PageView::finishHandler()
+{
+    writePendingFields();
+    showFields();
+}
+
+void PageView::showFields()
+{
+    for (int i = 0; i < fieldCount; ++i) {
+        if (m_behind.test(static_cast<std::size_t>(i)))
+            showField(static_cast<Field>(i));
+    }
+    m_behind.reset();
+}
+
+void PageView::showField(Field field)
+{
+    const std::string &text = m_fields.text(field);
+    std::string &onScreen = m_onScreen[indexOf(field)];
+    if (text == onScreen && !m_isOnScreenUnknown.test(indexOf(field)))
+        return;
+    onScreen = text;
+    m_isOnScreenUnknown.reset(indexOf(field));
+    // A new text shows from its top, unless part of it is to be kept in sight, such as the
+    // boundary between the letters done and those still to do.
+    const std::size_t focus = m_fields.focus(field);
+    const int focusUnits
+        = focus > text.size()
+              ? -1
+              : static_cast<int>(utf16Length(std::string_view(text).substr(0, focus)));
+    pageShowText(static_cast<int>(field), text.data(), text.size(), focusUnits);
+}
+
+void PageView::SetCaption(Field label, std::string_view text)
+{
+    m_fields.setText(label, text);
+    m_behind.set(indexOf(label));
+}
+
+void PageView::SetCount(Field label, std::int32_t value)
+{
+    m_fields.setCount(label, value);
+    m_behind.set(indexOf(label));
+}
+
+std::string PageView::GetText(Field area)
+{
+    if (m_heldByPage.test(indexOf(area))) {
+        std::size_t size = 0;
+        char *text = pageAreaText(static_cast<int>(area), &size);
+        m_onScreen[indexOf(area)].assign(text, size);
+        std::free(text);
+        m_fields.setText(area, m_onScreen[indexOf(area)]);
+        m_heldByPage.reset(indexOf(area));
+        m_isOnScreenUnknown.reset(indexOf(area));
+    }
+    return m_fields.text(area);
+}
+
+void PageView::SetText(Field area, std::string_view text)
+{
+    m_fields.setText(area, text);
+    m_behind.set(indexOf(area));
+    m_heldByPage.reset(indexOf(area));
+    runChangeHandler(area);
+}
+
+void PageView::SetText(Field area, const DeferredText &text)
+{
+    m_fields.setDeferred(area, text);
+    m_behind.set(indexOf(area));
+    m_heldByPage.reset(indexOf(area));
+    runChangeHandler(area);
+}
+
+void PageView::SetResetVisible(bool visible)
+{
+    pageShowReset(visible ? 1 : 0);
+}
+
+std::int16_t PageView::AskYesNo(std::string_view message, std::string_view title)
+{
+    showFields();
+    const bool yes = pageAsk(message.data(), message.size(), title.data(), title.size()) != 0;
+    return yes ? answerYes : answerNo;
+}
+
+std::int32_t PageView::StepsPerPump() const
+{
+    return m_pumpedAt < 0.0 ? 1 : stepsBetweenClockReadings;
+}
+
+void PageView::PumpEvents()
+{
+    // A paced replay yields at every step and shows it, as it waits between steps anyway.
+    const bool isPaced = m_logic.SlowDown != 0;
+    const double now = emscripten_get_now();
+    if (!isPaced && m_pumpedAt >= 0.0 && now - m_pumpedAt < yieldIntervalMilliseconds)
+        return;
+    writePendingFields();
+    const bool isFrameDue = isPaced || m_shownAt < 0.0 || now - m_shownAt >= m_frameInterval;
+    if (isFrameDue)
+        showFields();
+    pageYield();
+    m_pumpedAt = emscripten_get_now();
+    if (isFrameDue) {
+        // The browser lays out and paints the new texts while the replay yields, so the next
+        // picture waits in proportion to what this one cost.
+        m_frameInterval = std::max(frameMilliseconds, replayShareOfPainting * (m_pumpedAt - now));
+        m_shownAt = m_pumpedAt;
+    }
+}

@@ -1,0 +1,67 @@
+#pragma once
+
+#include "core/pushtally.h"
+#include "view/analysis_view.h"
+#include "view/field_values.h"
+
+#include <array>
+#include <bitset>
+#include <string>
+
+// The page's display surface: the logic runs against it as against the window, and the page's
+// script reports the user's actions to it.
+//
+// The fields' texts live here, exact, and reach the page's controls at most once a frame while
+// a replay runs, at every step of a paced one, and at once before a question and after every
+// handler. What the user types into a text area lives in the page, which keeps it exact (a
+// browser's text area turns every CR into LF); the view takes it when the logic reads it.
+//
+// A replay yields to the browser in PumpEvents, so that the page paints and handles clicks and
+// edits between steps; those handlers come back into this view while the replay waits.
+class PageView : public AnalysisView
+{
+public:
+    PageView();
+    PageView(const PageView &) = delete;
+    PageView &operator=(const PageView &) = delete;
+
+    // The user's actions; each runs its handler to its end. "Analyse" yields to the browser
+    // while it replays.
+    void analyseClicked();
+    void ruleLabelClicked();
+    void resetClicked();
+    // The user changed the text of a text area or of the slow-down box; the page holds it.
+    void areaEdited(Field area);
+
+    // No run is under way: the texts may be replaced by opening a file.
+    bool isIdle() const { return m_logic.AnalysisIdle; }
+
+    void SetCaption(Field label, std::string_view text) override;
+    void SetCount(Field label, std::int32_t value) override;
+    std::string GetText(Field area) override;
+    void SetText(Field area, std::string_view text) override;
+    void SetText(Field area, const DeferredText &text) override;
+    void SetResetVisible(bool visible) override;
+    std::int16_t AskYesNo(std::string_view message, std::string_view title) override;
+    void PumpEvents() override;
+    std::int32_t StepsPerPump() const override;
+
+private:
+    void runChangeHandler(Field area);
+    void finishHandler();
+    void showFields();
+    void showField(Field field);
+
+    Pushtally m_logic{*this};
+    FieldValues m_fields;
+    std::bitset<fieldCount> m_behind;     // fields whose control may not show m_fields yet
+    std::bitset<fieldCount> m_heldByPage; // edited in the page since this view last took them
+    // What each control was last given: a text that has not changed is not given again, so a
+    // refresh keeps the user's scroll position and costs nothing. Unknown for an area edited
+    // since then, until the view takes its text.
+    std::array<std::string, fieldCount> m_onScreen;
+    std::bitset<fieldCount> m_isOnScreenUnknown;
+    double m_shownAt = -1.0;      // when a replay last showed its fields, in milliseconds
+    double m_frameInterval = 0.0; // milliseconds between two pictures of a replay
+    double m_pumpedAt = -1.0;     // when the replay last yielded to the browser
+};
