@@ -1,0 +1,214 @@
+// A text area that keeps its text exactly as it was given, typed, pasted or opened.
+//
+// A browser's text area turns every CR LF and lone CR into LF in what it shows and in its value,
+// so the text itself is kept here and the area shows it with LF alone. Every edit is read as the
+// piece of the shown text that it replaced, and that piece is replaced in the kept text: where
+// the shown text has an LF, the kept text may have CR LF or CR, and both stay as they were
+// outside the edit. A paste inserts the clipboard's text as it stands, a copy or a cut takes the
+// kept text, and undo and redo go back and forth through the kept texts, not the browser's.
+'use strict';
+
+class ExactArea {
+    // onEdit runs after every change that the user made.
+    constructor(textarea, onEdit) {
+        this.area = textarea;
+        this.onEdit = onEdit;
+        this.kept = '';
+        this.shown = '';
+        this.undoSteps = [];
+        this.redoSteps = [];
+        this.before = null;
+        this.lastTyping = -1; // where a run of typing that undo takes back at once ends
+
+        textarea.addEventListener('beforeinput', (event) => this.beforeInput(event));
+        textarea.addEventListener('input', () => this.afterInput());
+        textarea.addEventListener('paste', (event) => this.paste(event));
+        textarea.addEventListener('copy', (event) => this.copy(event, false));
+        textarea.addEventListener('cut', (event) => this.copy(event, true));
+        textarea.addEventListener('keydown', (event) => this.keyDown(event));
+    }
+
+    text() {
+        return this.kept;
+    }
+
+    // The program's text: nothing to undo before it. `focus` is a position in the text (UTF-16
+    // units) to keep in sight, or -1 to show the text from its top.
+    setText(text, focus) {
+        this.undoSteps = [];
+        this.redoSteps = [];
+        this.lastTyping = -1;
+        this.show(text);
+        if (focus >= 0 && text.length > 0) {
+            // A fixed-pitch font puts a position about as far down as it stands in the text.
+            const area = this.area;
+            area.scrollTop = Math.max(0, area.scrollHeight * (focus / text.length)
+                                             - area.clientHeight / 2);
+        } else {
+            this.area.scrollTop = 0;
+            this.area.scrollLeft = 0;
+        }
+    }
+
+    // What a paste over the whole text does: one step that undo takes back.
+    replaceAll(text) {
+        this.edit(0, this.kept.length, text);
+    }
+
+    show(text) {
+        this.kept = text;
+        this.shown = ExactArea.shownText(text);
+        this.area.value = this.shown;
+    }
+
+    static shownText(text) {
+        return text.indexOf('\r') < 0 ? text : text.replace(/\r\n?/g, '\n');
+    }
+
+    // The position in the kept text of a position in the shown text: an LF shown may stand for
+    // CR LF or CR kept.
+    keptIndex(shownIndex) {
+        if (this.kept.length === this.shown.length)
+            return shownIndex;
+        let kept = 0;
+        for (let shown = 0; shown < shownIndex; ++shown) {
+            if (this.kept.charCodeAt(kept) === 13 && this.kept.charCodeAt(kept + 1) === 10)
+                ++kept;
+            ++kept;
+        }
+        return kept;
+    }
+
+    // Replaces kept[from, to) with text as one step of the user's, and shows the result with the
+    // cursor after the text.
+    edit(from, to, text) {
+        this.remember();
+        const kept = this.kept.slice(0, from) + text + this.kept.slice(to);
+        const caret = ExactArea.shownText(this.kept.slice(0, from) + text).length;
+        this.show(kept);
+        this.area.setSelectionRange(caret, caret);
+        this.onEdit();
+    }
+
+    remember() {
+        this.undoSteps.push({text: this.kept, start: this.area.selectionStart,
+                             end: this.area.selectionEnd});
+        this.redoSteps = [];
+        this.lastTyping = -1;
+    }
+
+    beforeInput(event) {
+        if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
+            event.preventDefault();
+            this.goThroughHistory(event.inputType === 'historyUndo');
+            return;
+        }
+        this.before = {start: this.area.selectionStart, end: this.area.selectionEnd,
+                       type: event.inputType};
+    }
+
+    keyDown(event) {
+        if (!(event.ctrlKey || event.metaKey) || event.altKey)
+            return;
+        const key = event.key.toLowerCase();
+        if (key === 'z' || key === 'y') {
+            event.preventDefault();
+            this.goThroughHistory(key === 'z' && !event.shiftKey);
+        }
+    }
+
+    goThroughHistory(isUndo) {
+        const from = isUndo ? this.undoSteps : this.redoSteps;
+        const to = isUndo ? this.redoSteps : this.undoSteps;
+        const step = from.pop();
+        if (!step)
+            return;
+        to.push({text: this.kept, start: this.area.selectionStart, end: this.area.selectionEnd});
+        this.lastTyping = -1;
+        this.show(step.text);
+        this.area.setSelectionRange(step.start, step.end);
+        this.onEdit();
+    }
+
+    // The browser has changed the shown text: which piece of it was replaced by what, found from
+    // the selection before the edit and the cursor after it, and checked against both texts.
+    afterInput() {
+        const before = this.before || {start: 0, end: 0, type: ''};
+        this.before = null;
+        const old = this.shown;
+        const now = this.area.value;
+        const change = ExactArea.changeAt(old, now, before, this.area.selectionStart)
+                       || ExactArea.anyChange(old, now);
+        const from = this.keptIndex(change.from);
+        const to = this.keptIndex(change.to);
+        const inserted = now.slice(change.from, change.from + change.length);
+
+        const isTyping = before.type === 'insertText' && change.to === change.from;
+        if (!isTyping || change.from !== this.lastTyping)
+            this.undoSteps.push({text: this.kept, start: before.start, end: before.end});
+        this.redoSteps = [];
+        this.lastTyping = isTyping ? change.from + change.length : -1;
+
+        this.kept = this.kept.slice(0, from) + inserted + this.kept.slice(to);
+        this.shown = now;
+        this.onEdit();
+    }
+
+    // The change that the selection before and the cursor after tell: shown[from, to) replaced by
+    // `length` units of the new text; null when the texts disagree with it.
+    static changeAt(old, now, before, caret) {
+        const delta = now.length - old.length;
+        const candidates = [];
+        if (before.start !== before.end || delta >= 0)
+            candidates.push({from: before.start, to: before.end});
+        if (delta < 0) {
+            candidates.push({from: before.start + delta, to: before.start}); // backwards
+            candidates.push({from: before.start, to: before.start - delta}); // forwards
+            candidates.push({from: caret, to: caret - delta}); // a word or a line
+        }
+        for (const candidate of candidates) {
+            const length = candidate.to - candidate.from + delta;
+            if (candidate.from < 0 || candidate.to > old.length || length < 0)
+                continue;
+            if (old.slice(0, candidate.from) === now.slice(0, candidate.from)
+                && old.slice(candidate.to) === now.slice(candidate.from + length))
+                return {from: candidate.from, to: candidate.to, length: length};
+        }
+        return null;
+    }
+
+    // The smallest change from one text to the other.
+    static anyChange(old, now) {
+        let prefix = 0;
+        const shorter = Math.min(old.length, now.length);
+        while (prefix < shorter && old.charCodeAt(prefix) === now.charCodeAt(prefix))
+            ++prefix;
+        let suffix = 0;
+        while (suffix < shorter - prefix
+               && old.charCodeAt(old.length - 1 - suffix) === now.charCodeAt(now.length - 1 - suffix))
+            ++suffix;
+        return {from: prefix, to: old.length - suffix, length: now.length - suffix - prefix};
+    }
+
+    selectedRange() {
+        return {from: this.keptIndex(this.area.selectionStart),
+                to: this.keptIndex(this.area.selectionEnd)};
+    }
+
+    paste(event) {
+        event.preventDefault();
+        const text = event.clipboardData ? event.clipboardData.getData('text/plain') : '';
+        const range = this.selectedRange();
+        this.edit(range.from, range.to, text);
+    }
+
+    copy(event, isCut) {
+        const range = this.selectedRange();
+        if (range.from === range.to)
+            return;
+        event.preventDefault();
+        event.clipboardData.setData('text/plain', this.kept.slice(range.from, range.to));
+        if (isCut)
+            this.edit(range.from, range.to, '');
+    }
+}

@@ -1,0 +1,259 @@
+// The page: the window's controls built from the module's control table, their events bound to
+// the logic in the module, and the display surface the module's view shows its fields through
+// (Module.page).
+'use strict';
+
+class PushtallyPage {
+    constructor(module) {
+        this.module = module;
+        this.layout = JSON.parse(module.UTF8ToString(module.ccall('pushtally_controls', 'number')));
+        this.fieldNumbers = new Map(this.layout.fields.map((name, number) => [name, number]));
+        this.elements = new Map(); // control name -> element
+        this.areas = new Map();    // control name -> ExactArea
+        this.isRunning = false;
+        this.yields = [];
+        this.channel = new MessageChannel();
+        this.channel.port1.onmessage = () => this.yields.shift()();
+
+        this.build();
+        module.page = this;
+        module.ccall('pushtally_start', null);
+        this.bindEvents();
+        this.fitToScreen();
+        window.addEventListener('resize', () => this.fitToScreen());
+        this.elements.get(this.layout.tabOrder[0]).focus();
+    }
+
+    static fontCss(font) {
+        const families = font.families.map((family) => '"' + family + '"');
+        families.push(font.fixedPitch ? 'monospace' : 'sans-serif');
+        return (font.bold ? 'bold ' : '') + font.points + 'pt ' + families.join(', ');
+    }
+
+    makeControl(control) {
+        let element;
+        switch (control.kind) {
+        case 'frame': {
+            element = document.createElement('div');
+            const caption = document.createElement('span');
+            caption.className = 'frame-caption';
+            caption.textContent = control.caption;
+            element.append(caption);
+            break;
+        }
+        case 'label':
+        case 'switchLabel':
+            element = document.createElement('div');
+            element.textContent = control.caption;
+            break;
+        case 'textArea':
+        case 'wrappedArea':
+            element = document.createElement('textarea');
+            element.spellcheck = false;
+            element.setAttribute('autocomplete', 'off');
+            element.wrap = control.kind === 'wrappedArea' ? 'soft' : 'off';
+            this.areas.set(control.name, new ExactArea(element, () => this.edited(control.name)));
+            break;
+        case 'textBox':
+            element = document.createElement('input');
+            element.type = 'text';
+            element.value = control.caption;
+            if (control.threeCharacters)
+                element.maxLength = 3;
+            break;
+        case 'button':
+            element = document.createElement('button');
+            element.textContent = control.caption;
+            break;
+        }
+        element.id = control.name;
+        element.className = 'control ' + control.kind;
+        const style = element.style;
+        style.left = control.left + 'px';
+        style.top = control.top + 'px';
+        style.width = control.width + 'px';
+        style.height = control.height + 'px';
+        if (control.font)
+            style.font = PushtallyPage.fontCss(control.font);
+        if (control.rightAligned)
+            element.classList.add('right');
+        if (control.bordered)
+            element.classList.add('bordered');
+        if (control.toolTip)
+            element.title = control.toolTip;
+        if (control.startsHidden)
+            element.hidden = true;
+        return element;
+    }
+
+    build() {
+        this.window = document.getElementById('pushtally');
+        this.window.style.width = this.layout.width + 'px';
+        this.window.style.height = this.layout.height + 'px';
+        for (const control of this.layout.controls) {
+            const parent = control.parent ? this.elements.get(control.parent) : this.window;
+            const element = this.makeControl(control);
+            parent.append(element);
+            this.elements.set(control.name, element);
+        }
+        // The controls that take the focus, in the window's order, then those of the page alone.
+        let index = 1;
+        for (const name of this.layout.tabOrder)
+            this.elements.get(name).tabIndex = index++;
+        for (const control of this.layout.controls) {
+            if (control.pageOnly)
+                this.elements.get(control.name).tabIndex = index++;
+        }
+    }
+
+    // The window's place and size in CSS pixels, scaled as a whole where the screen is narrower.
+    fitToScreen() {
+        const scale = Math.min(1, document.documentElement.clientWidth / (this.layout.width + 2));
+        this.window.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
+        document.getElementById('stage').style.height = (this.layout.height * scale) + 'px';
+    }
+
+    call(name, types, values) {
+        return this.module.ccall(name, null, types || [], values || []);
+    }
+
+    field(name) {
+        return this.fieldNumbers.get(name);
+    }
+
+    bindEvents() {
+        const on = (name, handler) => this.elements.get(name).addEventListener('click', handler);
+        on('lblLuRdOption', () => this.call('pushtally_switch_rule'));
+        on('cmdSlowDown', () => this.call('pushtally_reset'));
+        on('btnAnalyse', () => this.analyse());
+        this.elements.get('txtSlowDown').addEventListener('input', () => this.edited('txtSlowDown'));
+
+        this.fileInput = document.createElement('input');
+        this.fileInput.type = 'file';
+        this.fileInput.accept = '.sok,.xsb,.txt,.lurd,.sol';
+        this.fileInput.hidden = true;
+        this.fileInput.addEventListener('change', () => {
+            if (this.fileInput.files.length > 0)
+                this.openFile(this.fileInput.files[0]);
+            this.fileInput.value = '';
+        });
+        document.body.append(this.fileInput);
+        on('cmdOpen', () => this.chooseFile());
+        document.addEventListener('keydown', (event) => {
+            if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'o') {
+                event.preventDefault();
+                this.chooseFile();
+            }
+        });
+        // A file dragged over a text area would otherwise be taken by the area as a text.
+        document.addEventListener('dragover', (event) => {
+            if (event.dataTransfer.types.includes('Files')) {
+                event.preventDefault();
+                event.dataTransfer.dropEffect = 'copy';
+            }
+        }, true);
+        document.addEventListener('drop', (event) => {
+            if (event.dataTransfer.files.length === 0)
+                return;
+            event.preventDefault();
+            event.stopPropagation();
+            this.openFile(event.dataTransfer.files[0]);
+        }, true);
+    }
+
+    async analyse() {
+        if (this.isRunning) {
+            // The run under way ignores it, as the window's does.
+            this.call('pushtally_analyse');
+            return;
+        }
+        this.isRunning = true;
+        try {
+            await this.module.ccall('pushtally_analyse', null, [], [], {async: true});
+        } finally {
+            this.isRunning = false;
+        }
+    }
+
+    edited(name) {
+        this.call('pushtally_edited', ['number'], [this.field(name)]);
+    }
+
+    isIdle() {
+        return !this.isRunning && this.module.ccall('pushtally_is_idle', 'number') === 1;
+    }
+
+    chooseFile() {
+        if (this.isIdle() && ModalBox.trap.length === 0)
+            this.fileInput.click();
+    }
+
+    // A plain level or solution goes into its area as it stands; any other file shows its
+    // puzzles first. The texts go in as a paste does: one step that undo takes back.
+    async openFile(file) {
+        // Opening while a replay holds the texts would change them under the running analysis.
+        if (!this.isIdle() || ModalBox.trap.length > 0)
+            return;
+        const bytes = new Uint8Array(await file.arrayBuffer());
+        let opened = JSON.parse(this.module.UTF8ToString(
+            this.module.callWithBytes('pushtally_open', 'number', [bytes])));
+        if (opened.collection) {
+            const choice = await CollectionChooser.choose(opened.collection, file.name);
+            if (!choice)
+                return;
+            opened = JSON.parse(this.module.UTF8ToString(this.module.ccall(
+                'pushtally_choose', 'number', ['number', 'number'], [choice.puzzle, choice.section])));
+        } else if (!('level' in opened) && !('solution' in opened)) {
+            await showMessage('Open', "cannot open '" + file.name
+                                          + "': it holds no level and no solution");
+            return;
+        }
+        if ('level' in opened)
+            this.areas.get('txtGivenMap').replaceAll(opened.level);
+        if ('solution' in opened)
+            this.areas.get('txtSolution').replaceAll(opened.solution);
+    }
+
+    // The display surface, for the module's view.
+
+    showText(field, text, focus) {
+        const name = this.layout.fields[field];
+        const element = this.elements.get(name);
+        if (this.areas.has(name)) {
+            this.areas.get(name).setText(text, focus);
+        } else if (element.tagName === 'INPUT') {
+            element.value = text;
+        } else {
+            element.textContent = text;
+            // A value longer than its place shows its end; the whole of it rests under the mouse.
+            if (element.classList.contains('right'))
+                element.title = element.scrollWidth > element.clientWidth ? text : '';
+        }
+    }
+
+    showReset(visible) {
+        this.elements.get('cmdSlowDown').hidden = !visible;
+    }
+
+    areaText(field) {
+        const name = this.layout.fields[field];
+        return this.areas.has(name) ? this.areas.get(name).text() : this.elements.get(name).value;
+    }
+
+    ask(message, title) {
+        return askYesNo(message, title);
+    }
+
+    // Lets the browser paint and handle what is pending, without the clamping of timers.
+    yieldToBrowser() {
+        return new Promise((resolve) => {
+            this.yields.push(resolve);
+            this.channel.port2.postMessage(0);
+        });
+    }
+}
+
+createPushtallyModule().then((module) => {
+    window.pushtally = new PushtallyPage(module);
+    document.body.dataset.ready = 'true';
+});
