@@ -30,19 +30,31 @@ void countDelay(volatile std::int32_t &counter, std::int32_t end, int spins)
     }
 }
 
+// How long a probe of a number of iterations takes, in nanoseconds.
+double probeNanoseconds(std::int32_t iterations, int spins)
+{
+    volatile std::int32_t counter = 0;
+    const auto start = std::chrono::steady_clock::now();
+    countDelay(counter, iterations, spins);
+    const std::chrono::duration<double, std::nano> elapsed
+        = std::chrono::steady_clock::now() - start;
+    return elapsed.count();
+}
+
 // The fastest of several short probes: a probe that the system interrupted only looks slower.
+// A probe lasts at least a millisecond, so that a clock that counts in coarse steps (a browser
+// gives a tenth of a millisecond) still measures it.
 double measuredNanosecondsPerIteration(int spins)
 {
-    constexpr std::int32_t probeIterations = 20000;
+    constexpr double shortestProbeNanoseconds = 1'000'000.0;
+    constexpr std::int32_t mostIterations = 1 << 26;
+    std::int32_t probeIterations = 20000;
+    while (probeIterations < mostIterations
+           && probeNanoseconds(probeIterations, spins) < shortestProbeNanoseconds)
+        probeIterations *= 2;
     double fastest = std::numeric_limits<double>::max();
-    for (int probe = 0; probe < 7; ++probe) {
-        volatile std::int32_t counter = 0;
-        const auto start = std::chrono::steady_clock::now();
-        countDelay(counter, probeIterations, spins);
-        const std::chrono::duration<double, std::nano> elapsed
-            = std::chrono::steady_clock::now() - start;
-        fastest = std::min(fastest, elapsed.count() / probeIterations);
-    }
+    for (int probe = 0; probe < 7; ++probe)
+        fastest = std::min(fastest, probeNanoseconds(probeIterations, spins) / probeIterations);
     return fastest;
 }
 

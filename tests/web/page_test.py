@@ -1,0 +1,332 @@
+"""The page in headless Chromium, driven as a user drives it: pastes, clicks, the keyboard, the
+question and the collection chooser. Every figure the page shows is also held to the report of
+the checker's own analysis, run in the same module on the same texts.
+
+Usage: page_test.py PAGE_FOLDER TESTS_DATA_FOLDER BENCH_LEVEL BENCH_SOLUTION
+"""
+
+import functools
+import http.server
+import os
+import shutil
+import socketserver
+import sys
+import tempfile
+import threading
+import time
+import unittest
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+PAGE, DATA, BENCH_LEVEL, BENCH_SOLUTION = sys.argv[1:5]
+
+# The level of the worked examples, and its solution whose third letter breaks the strict rule.
+LEVEL = "#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######\r\n"
+WRONG_CASE = "RRDlldRR"
+
+# Label fields and the report's keys, frame by frame, as the checker's reports lay them out.
+FRAMES = {
+    "level": [("lblHeight", "height"), ("lblWidth", "width"), ("lblBoxes", "boxes"),
+              ("lblGoals", "goals"), ("lblMann", "sokobans"), ("lblErrors", "errors"),
+              ("lblValidMap", "valid")],
+    "solution": [("lblSolErrors", "errors"), ("lblCorrections", "corrections"),
+                 ("lblUnusedMoves", "unused_moves"), ("lblValidSolution", "valid"),
+                 ("lblBoxesOnGoal", "boxes_at_goal"), ("lblSolved", "map_solved"),
+                 ("lblMoves", "moves"), ("lblPushes", "pushes"), ("lblInLine", "linear_pushes"),
+                 ("lblChanges", "box_changes"), ("lblSteps", "pushing_sessions")],
+    "useful_level": [("lblUsedHeight", "height"), ("lblUsedWidth", "width"),
+                     ("lblUsedBoxes", "boxes"), ("lblUsedGoals", "goals"),
+                     ("lblUsedMann", "sokobans"), ("lblUsedFields", "used_fields")],
+}
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+def start_server():
+    handler = functools.partial(QuietHandler, directory=PAGE)
+    server = socketserver.TCPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def start_chromium(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--user-data-dir=" + profile, "--window-size=900,700"]:
+        options.add_argument(argument)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+class PageTest(unittest.TestCase):
+    @classmethod
+    def setUpClass(cls):
+        cls.server = start_server()
+        cls.profile = tempfile.mkdtemp(prefix="pushtally-chromium-")
+        cls.browser = start_chromium(cls.profile)
+
+    @classmethod
+    def tearDownClass(cls):
+        cls.browser.quit()
+        cls.server.shutdown()
+        shutil.rmtree(cls.profile, ignore_errors=True)
+
+    def setUp(self):
+        self.open_page("http://127.0.0.1:%d/pushtally.html" % self.server.server_address[1])
+
+    def open_page(self, address):
+        self.browser.get(address)
+        self.wait_for("document.body.dataset.ready === 'true'")
+
+    def run_js(self, script, *arguments):
+        return self.browser.execute_script(script, *arguments)
+
+    def wait_for(self, condition, seconds=20):
+        deadline = time.monotonic() + seconds
+        while not self.run_js("return " + condition):
+            if time.monotonic() > deadline:
+                self.fail("still not true after %d s: %s" % (seconds, condition))
+            time.sleep(0.02)
+
+    def element(self, name):
+        return self.browser.find_element(By.ID, name)
+
+    def text(self, name):
+        return self.run_js("return document.getElementById(arguments[0]).textContent", name)
+
+    def area_text(self, name):
+        return self.run_js("return window.pushtally.areas.get(arguments[0]).text()", name)
+
+    def paste(self, name, text):
+        """A paste of the text into the area, replacing its selection: the clipboard's text as
+        another program put it there."""
+        self.run_js("""
+            const area = document.getElementById(arguments[0]);
+            area.focus();
+            area.select();
+            const clipboard = new DataTransfer();
+            clipboard.setData('text/plain', arguments[1]);
+            area.dispatchEvent(new ClipboardEvent('paste', {clipboardData: clipboard,
+                                                            bubbles: true, cancelable: true}));
+        """, name, text)
+
+    def copied(self, name):
+        """What a copy of the whole area puts on the clipboard."""
+        return self.run_js("""
+            const area = document.getElementById(arguments[0]);
+            area.focus();
+            area.select();
+            const clipboard = new DataTransfer();
+            area.dispatchEvent(new ClipboardEvent('copy', {clipboardData: clipboard,
+                                                           bubbles: true, cancelable: true}));
+            return clipboard.getData('text/plain');
+        """, name)
+
+    def analyse(self):
+        self.element("btnAnalyse").click()
+
+    def wait_until_idle(self):
+        self.wait_for("!window.pushtally.isRunning", 60)
+
+    def headless_report(self, level, solution, free=False, answers=""):
+        """The checker's JSON report of the same texts, from the same module."""
+        return self.run_js("""
+            const module = window.pushtally.module;
+            module.callWithBytes('pushtally_check', 'number', [arguments[0], arguments[1]],
+                                 [arguments[2] ? 1 : 0, arguments[3]]);
+            return JSON.parse(module.UTF8ToString(module.ccall('pushtally_report', 'number')));
+        """, level, solution, free, answers)
+
+    def assert_shows_report(self, report):
+        for frame, fields in FRAMES.items():
+            for label, key in fields:
+                value = report[frame][key]
+                shown = "" if value is None else ("YES" if value else "NO") \
+                    if isinstance(value, bool) else str(value)
+                self.assertEqual(self.text(label), shown, label)
+        self.assertEqual(self.area_text("txtSolution"), report["solution"]["text"] or "")
+        self.assertEqual(self.area_text("txtSolutionControl"), report["board"] or "")
+        self.assertEqual(self.area_text("txtUsedMap"), report["useful_level"]["map"] or "")
+
+    def answer_question(self, key):
+        self.wait_for("document.getElementById('btnModalYes') !== null")
+        self.assertEqual(self.browser.switch_to.active_element.get_attribute("id"), "btnModalYes")
+        self.browser.switch_to.active_element.send_keys(key)
+
+    def test_starts_as_the_window_does(self):
+        for name in ["lblHeight", "lblMoves", "lblUsedFields"]:
+            self.assertEqual(self.text(name), "")
+        self.assertEqual(self.element("txtSlowDown").get_attribute("value"), "0")
+        self.assertFalse(self.element("cmdSlowDown").is_displayed())
+        self.assertEqual(self.browser.switch_to.active_element.get_attribute("id"), "txtGivenMap")
+        self.assertEqual(self.element("Label18").get_attribute("title"),
+                         "Number of times that Sokoban pushes a box on a straight line.")
+        place = self.run_js("const s = document.getElementById('Frame1').style;"
+                            "return [s.left, s.top, s.width, s.height];")
+        self.assertEqual(place, ["320px", "304px", "129px", "265px"])
+
+    def test_worked_example_with_the_correction_answered_yes(self):
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", WRONG_CASE)
+        self.analyse()
+        self.answer_question(Keys.RETURN)
+        self.wait_until_idle()
+        self.assertEqual([self.text(name) for name, _ in FRAMES["solution"]],
+                         ["1", "1", "0", "YES", "2", "YES", "8", "4", "2", "2", "2"])
+        self.assertEqual([self.text(name) for name, _ in FRAMES["useful_level"]],
+                         ["5", "6", "2", "2", "1", "11"])
+        self.assertEqual(self.area_text("txtUsedMap"),
+                         "######\r\n#@$ .#\r\n#   ##\r\n# $ .#\r\n######\r\n")
+        self.assert_shows_report(self.headless_report(LEVEL, WRONG_CASE, answers="y"))
+
+    def test_worked_example_with_the_correction_answered_no(self):
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", WRONG_CASE)
+        self.analyse()
+        self.wait_for("document.getElementById('btnModalNo') !== null")
+        # Escape is no answer: the question stays.
+        self.browser.switch_to.active_element.send_keys(Keys.ESCAPE)
+        self.element("btnModalNo").click()
+        self.wait_until_idle()
+        self.assertEqual([self.text(name) for name, _ in FRAMES["solution"]],
+                         ["1", "0", "6", "NO", "1", "NO", "2", "2", "1", "1", "1"])
+        self.assertEqual(self.area_text("txtSolution"), "RR\r\n\r\nDlldRR")
+        self.assertEqual(self.area_text("txtSolutionControl"),
+                         "#######\r\n#  @* #\r\n#     #\r\n# $ . #\r\n#######\r\n")
+        self.assert_shows_report(self.headless_report(LEVEL, WRONG_CASE, answers="n"))
+
+    def test_pasted_line_breaks_reach_the_analysis_as_they_were(self):
+        solution = "RRdl\r\nldRR"
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", solution)
+        # The browser shows LF alone; the page keeps and hands over what was pasted.
+        self.assertEqual(self.element("txtGivenMap").get_attribute("value"),
+                         LEVEL.replace("\r\n", "\n"))
+        self.assertEqual(self.area_text("txtGivenMap"), LEVEL)
+        self.assertEqual(self.copied("txtSolution"), solution)
+        self.analyse()
+        self.wait_until_idle()
+        self.assertEqual(self.text("lblUnusedMoves"), "6")
+        self.assertEqual(self.area_text("txtGivenMap"), LEVEL)
+        self.assert_shows_report(self.headless_report(LEVEL, solution))
+
+    def test_typing_undo_and_redo_keep_the_other_line_breaks(self):
+        self.paste("txtGivenMap", "#\r\n#\r#\n")
+        area = self.element("txtGivenMap")
+        self.run_js("arguments[0].setSelectionRange(1, 1)", area)  # after the first "#"
+        area.send_keys("$")
+        self.assertEqual(self.area_text("txtGivenMap"), "#$\r\n#\r#\n")
+        self.run_js("arguments[0].setSelectionRange(3, 5)", area)  # "#" and the lone CR's LF
+        area.send_keys(Keys.DELETE)
+        self.assertEqual(self.area_text("txtGivenMap"), "#$\r\n#\n")
+        area.send_keys(Keys.ENTER)
+        self.assertEqual(self.area_text("txtGivenMap"), "#$\r\n\n#\n")
+        area.send_keys(Keys.CONTROL, "z")
+        self.assertEqual(self.area_text("txtGivenMap"), "#$\r\n#\n")
+        area.send_keys(Keys.CONTROL, "z")
+        self.assertEqual(self.area_text("txtGivenMap"), "#$\r\n#\r#\n")
+        area.send_keys(Keys.CONTROL, "y")
+        self.assertEqual(self.area_text("txtGivenMap"), "#$\r\n#\n")
+
+    def test_the_rule_label_switches_the_rule(self):
+        label = self.element("lblLuRdOption")
+        strict = label.text
+        label.click()
+        self.assertEqual(label.text, "Solution in LuRd format, with lowercase and/or uppercase "
+                                     "letters for moves as well as for pushes.")
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", WRONG_CASE)
+        self.analyse()
+        self.wait_until_idle()  # no question under the free rule
+        self.assert_shows_report(self.headless_report(LEVEL, WRONG_CASE, free=True))
+        label.click()
+        self.assertEqual(label.text, strict)
+
+    def test_reset_to_0_ends_a_paced_replay(self):
+        # Up and down a while, then the solution.
+        solution = "du" * 15 + "RRdlldRR"
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", solution)
+        slow_down = self.element("txtSlowDown")
+        slow_down.clear()
+        slow_down.send_keys("100")
+        self.analyse()
+        self.wait_for("!document.getElementById('cmdSlowDown').hidden")
+        # The replay shows its steps while it waits between them.
+        self.wait_for("Number(document.getElementById('lblMoves').textContent) >= 3")
+        self.assertTrue(self.run_js("return window.pushtally.isRunning"))
+        self.element("cmdSlowDown").click()
+        self.wait_until_idle()
+        self.assertEqual(slow_down.get_attribute("value"), "0")
+        self.assertFalse(self.element("cmdSlowDown").is_displayed())
+        self.assert_shows_report(self.headless_report(LEVEL, solution))
+
+    def test_a_collection_opens_and_a_board_is_chosen(self):
+        chooser = self.browser.find_element(By.CSS_SELECTOR, "input[type=file]")
+        chooser.send_keys(os.path.join(DATA, "collection.sok"))
+        self.wait_for("document.getElementById('dlgCollection') !== null")
+        self.assertIn("Checker fixtures - collection.sok", self.element("dlgCollection").text)
+        filter_box = self.element("txtFilter")
+        filter_box.send_keys("no mov")
+        self.assertEqual(self.run_js(
+            "return Array.from(document.getElementById('lstPuzzles').rows)"
+            ".filter((row) => !row.hidden).map((row) => row.cells[1].textContent)"),
+            ["No moves"])
+        filter_box.send_keys(Keys.CONTROL, "a")
+        filter_box.send_keys("1")
+        sections = self.run_js("return Array.from(document.getElementById('lstSections').rows)"
+                               ".map((row) => row.cells[1].textContent)")
+        self.assertEqual(sections[:3], ["Solution 8/4", "Over two lines with counts", "Wall"])
+        self.browser.find_elements(By.CSS_SELECTOR, "#lstSections tr")[1].click()
+        self.element("btnChooserOpen").click()
+        self.wait_for("document.getElementById('dlgCollection') === null")
+        level = self.area_text("txtGivenMap")
+        self.assertEqual(level, "#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######")
+        self.assertEqual(self.area_text("txtSolution"), "RRdlldRR")
+        # Undo takes the load back, redo brings it again.
+        self.element("txtSolution").send_keys(Keys.CONTROL, "z")
+        self.assertEqual(self.area_text("txtSolution"), "")
+        self.element("txtSolution").send_keys(Keys.CONTROL, "y")
+        self.analyse()
+        self.wait_until_idle()
+        self.assert_shows_report(self.headless_report(level, "RRdlldRR"))
+
+    def test_the_longest_input_replays_whole(self):
+        with open(BENCH_LEVEL, newline="") as level_file:
+            level = level_file.read()
+        with open(BENCH_SOLUTION, newline="") as solution_file:
+            solution = solution_file.read()
+        self.assertEqual(len(solution.strip()), 32766)
+        self.paste("txtGivenMap", level)
+        self.paste("txtSolution", solution)
+        self.browser.set_script_timeout(60)
+        milliseconds = self.browser.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const verdict = document.getElementById('lblValidSolution');
+            const start = performance.now();
+            new MutationObserver((changes, observer) => {
+                if (verdict.textContent !== '') {
+                    observer.disconnect();
+                    done(performance.now() - start);
+                }
+            }).observe(verdict, {childList: true, characterData: true, subtree: true});
+            document.getElementById('btnAnalyse').click();
+        """)
+        self.wait_until_idle()
+        self.assertEqual(self.text("lblMoves"), "32766")
+        self.assertEqual(self.text("lblValidSolution"), "YES")
+        self.assert_shows_report(self.headless_report(level, solution))
+        print("\nthe 32,766-letter input: verdict %.1f ms after the click" % milliseconds,
+              file=sys.stderr)
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
