@@ -16,6 +16,7 @@
 #include <QtTest>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 // Opening files in the real window: what "Open..." and a drop put into the two areas, and that
@@ -46,11 +47,27 @@ const char *const collectionText = "Level E\n"
 
 const QString levelELines = QStringLiteral("#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######");
 
+// Hands the chooser to `act` once it is up, then presses its "Open". Any other dialog in its
+// place, such as the opener refusing the file, fails the test with that dialog's text instead
+// of being searched for lists and a button it does not have.
+void answerChooser(ModalAnswerer &modals, std::function<void(QWidget *)> act)
+{
+    modals.expect([act = std::move(act)](QWidget *dialog) {
+        const auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY2(dialog->objectName() == QLatin1String("dlgCollection"),
+                 qPrintable("not the chooser: " + (box ? box->text() : dialog->windowTitle())));
+        act(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open),
+                          Qt::LeftButton);
+    });
+}
+
 // Picks a puzzle and a section in the chooser once it is up, then presses "Open".
 void chooseWhenAsked(ModalAnswerer &modals, int puzzle, int section, QStringList &seenSections)
 {
-    modals.expect([puzzle, section, &seenSections](QWidget *dialog) {
-        QCOMPARE(dialog->objectName(), QStringLiteral("dlgCollection"));
+    answerChooser(modals, [puzzle, section, &seenSections](QWidget *dialog) {
         auto *puzzles = dialog->findChild<QTreeWidget *>(QStringLiteral("lstPuzzles"));
         auto *sections = dialog->findChild<QTreeWidget *>(QStringLiteral("lstSections"));
         puzzles->setCurrentItem(puzzles->topLevelItem(puzzle));
@@ -60,8 +77,6 @@ void chooseWhenAsked(ModalAnswerer &modals, int puzzle, int section, QStringList
         }
         if (section >= 0)
             sections->setCurrentItem(sections->topLevelItem(section));
-        auto *buttons = dialog->findChild<QDialogButtonBox *>();
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
     });
 }
 
@@ -196,11 +211,7 @@ private slots:
         pasteInto(control<QPlainTextEdit>(*m_window, "txtGivenMap"), "#@#");
         pasteInto(control<QPlainTextEdit>(*m_window, "txtSolution"), "uu");
         QStringList seen;
-        m_modals->expect([&seen](QWidget *dialog) {
-            seen = listedPuzzles(dialog);
-            auto *buttons = dialog->findChild<QDialogButtonBox *>();
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
-        });
+        answerChooser(*m_modals, [&seen](QWidget *dialog) { seen = listedPuzzles(dialog); });
         m_window->openFile(path);
 
         QCOMPARE(seen, listed);
@@ -220,7 +231,7 @@ private slots:
                                               "Twelve\n\n#####\n#@$.#\n#####\n\n"
                                               "Hex\n\n#####\n#@$.#\n#####\nGame: Hexoban\n");
         QStringList seen;
-        m_modals->expect([&seen](QWidget *dialog) {
+        answerChooser(*m_modals, [&seen](QWidget *dialog) {
             auto *filter = dialog->findChild<QLineEdit *>(QStringLiteral("txtFilter"));
             auto *puzzles = dialog->findChild<QTreeWidget *>(QStringLiteral("lstPuzzles"));
             QCOMPARE(dialog->focusWidget(), filter);
@@ -239,9 +250,6 @@ private slots:
             QTest::qWait(QApplication::keyboardInputInterval() + 50);
             QTest::keyClicks(puzzles, "h");
             seen << currentPuzzle(dialog);
-            QTest::mouseClick(
-                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open),
-                Qt::LeftButton);
         });
         m_window->openFile(path);
         QCOMPARE(seen, QStringList({"1 One, 2 Two, 3 Twelve, 4 Hex (Hexoban) (off) / One",
