@@ -31,6 +31,17 @@ std::optional<QString> droppedFile(const QMimeData *data)
     return data->urls().front().toLocalFile();
 }
 
+// The title of the chosen puzzle, or its number where the file holds others.
+QString puzzleName(const Collection &collection, std::size_t puzzle)
+{
+    const std::string &title = collection.puzzles.at(puzzle).title;
+    if (!title.empty())
+        return QString::fromStdString(title);
+    if (collection.puzzles.size() > 1)
+        return QStringLiteral("puzzle %1").arg(puzzle + 1);
+    return {};
+}
+
 } // namespace
 
 FileOpener::FileOpener(QWidget *window, std::function<bool()> isIdle)
@@ -83,9 +94,11 @@ void FileOpener::open(const QString &path)
     switch (plainText(bytes)) {
     case PlainText::Level:
         emit levelOpened(userText(validUtf8(std::move(bytes))));
+        emit opened(path, {});
         return;
     case PlainText::Solution:
         emit solutionOpened(userText(validUtf8(std::move(bytes))));
+        emit opened(path, {});
         return;
     case PlainText::None:
         break;
@@ -93,7 +106,8 @@ void FileOpener::open(const QString &path)
 
     const Collection collection = readCollection(bytes);
     if (collection.kind == FileKind::Empty) {
-        refuse(QStringLiteral("cannot open '%1': it holds no level and no solution").arg(path));
+        refuse(QStringLiteral("cannot open '%1': it holds no level, solution or collection")
+                   .arg(path));
         return;
     }
     // Also a single level or solution: the chooser shows what was read of it, which is what
@@ -111,6 +125,7 @@ void FileOpener::open(const QString &path)
         emit solutionOpened(choice.section
                                 ? QString::fromStdString(puzzle.sections.at(*choice.section).moves)
                                 : QString());
+    emit opened(path, puzzleName(collection, choice.puzzle));
 }
 
 void FileOpener::refuse(const QString &message)

@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,6 +14,7 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest>
 
 #include <fstream>
@@ -260,10 +262,23 @@ private slots:
         QCOMPARE(m_window->GetText(Field::txtSolution), std::string());
     }
 
-    // The message box opens over the window, wherever the window stands.
+    void refusalOpensCentredOnTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty lines") << QByteArray("\r\n\r\n");
+        // A program whose bytes hold lines of board symbols and of move letters.
+        QTest::newRow("program") << QByteArray("\x7F"
+                                               "ELF\x02\x01\x01\0\0\0\n"
+                                               "#####\n#@$.#\n#####\n\nRRll\n\0\x01\x02",
+                                               29);
+    }
+
+    // A file with nothing to open is refused, in a message box over the window, wherever the
+    // window stands, and the window goes on holding what it held.
     void refusalOpensCentredOnTheWindow()
     {
-        const QString path = write("empty.txt", "\r\n\r\n");
+        QFETCH(QByteArray, bytes);
+        const QString path = write("refused.sok", bytes.toStdString());
         m_window->move(2, 10);
         QTRY_COMPARE(m_window->pos(), QPoint(2, 10));
         QString message;
@@ -278,13 +293,68 @@ private slots:
             box->accept();
         });
         m_window->openFile(path);
-        QCOMPARE(message, "cannot open '" + path + "': it holds no level and no solution");
+        QCOMPARE(message, "cannot open '" + path + "': it holds no level, solution or collection");
         QVERIFY2((centre - m_window->frameGeometry().center()).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("box at %1,%2, window at %3,%4")
                                 .arg(centre.x())
                                 .arg(centre.y())
                                 .arg(m_window->frameGeometry().center().x())
                                 .arg(m_window->frameGeometry().center().y())));
+        QCOMPARE(shownTitle(), QStringLiteral("Pushtally"));
+    }
+
+    // A file named on the command line is opened once the window is on the screen, where it
+    // was placed: before, the window would stand at the screen's corner, and its dialogs too.
+    void fileNamedAtStartOpensOverThePlacedWindow()
+    {
+        const QString path = write("empty.txt", "\r\n\r\n");
+        PushtallyWindow window;
+        window.openFileOnceShown(path);
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        QPoint centre;
+        m_modals->expect([&centre](QWidget *dialog) {
+            centre = dialog->frameGeometry().center();
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        // The offscreen screen is just larger than the window.
+        window.move(6, 20);
+        window.show();
+        QTRY_VERIFY(!m_modals->isWaiting());
+        QCOMPARE(window.pos(), QPoint(6, 20));
+        QVERIFY2((centre - window.frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("box at %1,%2").arg(centre.x()).arg(centre.y())));
+    }
+
+    // The title names the file last opened and the puzzle chosen from it, and shows when the
+    // texts were edited since; what the program writes into them is no edit.
+    void titleNamesWhatWasOpened()
+    {
+        const QString level = write("level.xsb", "#####\r\n#@$.#\r\n#####\r\n");
+        const QString solution = write("moves.lurd", "R\r\n");
+        const QString set = write("set.sok", collectionText);
+        const QString untitled = write("untitled.sok", "5#\n#@$.#\n5#\n\n5#\n#$@.#\n5#\n");
+        QStringList titles{shownTitle()};
+        m_window->openFile(level);
+        titles << shownTitle();
+        QCOMPARE(m_window->windowFilePath(), QFileInfo(level).absoluteFilePath());
+        m_window->openFile(solution);
+        clickAnalyse(*m_window);
+        QCOMPARE(shownText(*m_window, Field::lblSolved), QStringLiteral("YES"));
+        titles << shownTitle();
+        QTest::keyClick(control<QWidget>(*m_window, "txtSolution"), Qt::Key_L);
+        titles << shownTitle();
+
+        QStringList seenSections;
+        chooseWhenAsked(*m_modals, 0, 1, seenSections);
+        m_window->openFile(set);
+        titles << shownTitle();
+        chooseWhenAsked(*m_modals, 1, -1, seenSections);
+        m_window->openFile(untitled);
+        titles << shownTitle();
+        QCOMPARE(titles, QStringList({"Pushtally", "level.xsb", "moves.lurd", "moves.lurd*",
+                                      "set.sok: Level E", "untitled.sok: puzzle 2"}));
     }
 
     void collectionFillsBothAreasAsAPasteWould()
@@ -340,6 +410,9 @@ private slots:
     }
 
 private:
+    // The title as the window system is given it, the change mark placed or dropped.
+    QString shownTitle() const { return m_window->windowHandle()->title(); }
+
     QString write(const char *name, const std::string &text)
     {
         const QString path = m_folder.filePath(QString::fromUtf8(name));
