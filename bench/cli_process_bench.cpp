@@ -249,14 +249,16 @@ int main(int argc, char **argv)
         ->Unit(benchmark::kMillisecond)
         ->UseRealTime();
 
-    // The ratios that matter, each measured in pairs: one letter against no work at all, and
-    // the generated 32,766 letters against one letter.
+    // The ratios that matter, each measured in pairs: one letter against no work at all, the
+    // generated 32,766 letters against one letter, and the JSON report of 10,000,000 letters
+    // against the text report, which leaves the letters out.
     const auto named = [&inputs](std::string_view name) -> const CheckInput & {
         return *std::find_if(inputs.begin(), inputs.end(),
                              [name](const CheckInput &input) { return input.name == name; });
     };
     const CheckInput &oneLetter = named("one_letter");
     const CheckInput &longInput = named("long_bench_input");
+    const CheckInput &tenMillion = named("ten_million_letters");
     benchmark::RegisterBenchmark("paired/one_letter_over_process_that_does_nothing",
                                  [&oneLetter](benchmark::State &state) {
                                      pairedProcesses(state, {"/bin/true"},
@@ -270,6 +272,15 @@ int main(int argc, char **argv)
                                                      checkerArguments(longInput), checkPassed);
                                  })
         ->Iterations(400)
+        ->Unit(benchmark::kMillisecond);
+    benchmark::RegisterBenchmark("paired/ten_million_letters_json_over_text",
+                                 [&tenMillion](benchmark::State &state) {
+                                     std::vector<std::string> json = checkerArguments(tenMillion);
+                                     json.insert(json.begin() + 1, "--json");
+                                     pairedProcesses(state, checkerArguments(tenMillion), json,
+                                                     checkPassed);
+                                 })
+        ->Iterations(100)
         ->Unit(benchmark::kMillisecond);
 
     for (const CheckInput &input : inputs) {

@@ -63,11 +63,6 @@ ReportJson failureJson(const std::optional<Failure> &failure)
     return object;
 }
 
-std::string dumpJson(const ReportJson &json, int indent)
-{
-    return json.dump(indent, ' ', false, Json::error_handler_t::replace);
-}
-
 void writeJsonReport(const HeadlessAnalysis &analysis, std::ostream &out)
 {
     Json report = Json::object();
@@ -88,5 +83,6 @@ void writeJsonReport(const HeadlessAnalysis &analysis, std::ostream &out)
     }
     report["questions"] = std::move(questions);
 
-    out << dumpJson(report, 2) << '\n';
+    writeJson(out, report, 2);
+    out << '\n';
 }

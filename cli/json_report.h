@@ -1,16 +1,12 @@
 #pragma once
 
 #include "cli/failure.h"
-
-#include <nlohmann/json.hpp>
+#include "cli/json_text.h"
 
 #include <iosfwd>
 #include <optional>
 
 struct HeadlessAnalysis;
-
-// Keys stay in the order the window shows the fields.
-using ReportJson = nlohmann::ordered_json;
 
 // The report for programs: one JSON object with the rule, the three frames' figures, the final
 // texts of the solution, the animated board and the useful level, the questions asked and where
@@ -23,7 +19,3 @@ ReportJson levelJson(const HeadlessAnalysis &analysis);
 ReportJson solutionJson(const HeadlessAnalysis &analysis);
 // null for no failure; a position and a letter only for a failure at a letter.
 ReportJson failureJson(const std::optional<Failure> &failure);
-
-// Every text has been through validUtf8 on its way in; replacing rather than throwing keeps
-// the report whole should that ever not hold.
-std::string dumpJson(const ReportJson &json, int indent = -1);

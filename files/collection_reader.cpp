@@ -1,6 +1,7 @@
 #include "files/collection_reader.h"
 
 #include "core/unicode_text.h"
+#include "files/binary_file.h"
 #include "files/line_kind.h"
 #include "files/rle.h"
 #include "files/text_lines.h"
@@ -708,6 +709,9 @@ Collection readCollection(std::string_view bytes)
     // without going through lines, counts and titles, which would find the same.
     if (const std::string_view letters = plainLetters(bytes); !letters.empty())
         return plainSolution(letters);
+    // A program or a picture holds, by chance, lines that read as board rows and moves.
+    if (isBinary(bytes))
+        return {};
     std::string decoded;
     const std::vector<TextLine> lines = textLines(bytes, decoded);
     return CollectionParser(lines).read();

@@ -6,7 +6,8 @@
 
 // Reads a level file, a solution file or a collection in the SOK format or the older XSB
 // collection style from its bytes. Never fails: every board and every moves section found is
-// in the result, and those that cannot be checked say why. Whether a board is a valid level is
+// in the result, and those that cannot be checked say why. A binary file (binary_file.h) holds
+// nothing. Whether a board is a valid level is
 // not the reader's business; it only finds where boards start and end.
 //
 // A line is read as one of (line_kind.h):

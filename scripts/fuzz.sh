@@ -8,15 +8,22 @@
 #                                from (fuzz/seeds, fuzz/regressions and seeds cut from the shared
 #                                data), so every run of one commit does the same work
 #   scripts/fuzz.sh --explore    open-ended search: a random seed, a time limit, and a working
-#                                corpus outside the source tree that grows from run to run
+#                                corpus outside the source tree that grows from run to run; then
+#                                the random tester of the text area ("area"), which the test
+#                                command runs bounded, for many more operations with a random
+#                                seed, built with GCC under the same sanitizers
 #
 # Settings, from the environment:
-#   PUSHTALLY_FUZZ_TARGETS  which targets ("level_reader analysis numeric_text collection_reader")
+#   PUSHTALLY_FUZZ_TARGETS  which targets ("level_reader analysis numeric_text collection_reader",
+#                           and "area" too when exploring)
 #   PUSHTALLY_FUZZ_BUILD    build folder (build/fuzz)
 #   PUSHTALLY_FUZZ_SEED     bounded run: libFuzzer's seed (1)
 #   PUSHTALLY_FUZZ_RUNS     bounded run: executions per target (each target's own, below)
 #   PUSHTALLY_FUZZ_SECONDS  exploration: time per target (1800)
 #   PUSHTALLY_FUZZ_CORPUS   exploration: working corpus (~/.cache/pushtally/fuzz-corpus)
+#   PUSHTALLY_AREA_OPERATIONS  exploration of the text area: operations (500000)
+#   PUSHTALLY_AREA_SEED        exploration of the text area: its seed (random)
+#   PUSHTALLY_AREA_BUILD       exploration of the text area: build folder (build/area-explore)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -27,7 +34,18 @@ case "${1:-}" in
     *) echo "usage: $0 [--explore]" >&2; exit 2 ;;
 esac
 
-read -r -a targets <<<"${PUSHTALLY_FUZZ_TARGETS:-level_reader analysis numeric_text collection_reader}"
+default_targets="level_reader analysis numeric_text collection_reader"
+[[ $mode == explore ]] && default_targets+=" area"
+read -r -a chosen <<<"${PUSHTALLY_FUZZ_TARGETS:-$default_targets}"
+targets=()
+explore_area=false
+for target in "${chosen[@]}"; do
+    if [[ $target == area ]]; then
+        [[ $mode == explore ]] && explore_area=true
+    else
+        targets+=("$target")
+    fi
+done
 build=${PUSHTALLY_FUZZ_BUILD:-build/fuzz}
 data=../shared/data
 
@@ -35,10 +53,12 @@ data=../shared/data
 declare -A bounded_runs=([level_reader]=240000 [analysis]=120000 [numeric_text]=20000000
                          [collection_reader]=12000)
 
-CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DPUSHTALLY_FUZZ=ON \
-    -DPUSHTALLY_SANITIZE=ON -DPUSHTALLY_WERROR=ON -DPUSHTALLY_WINDOW=OFF -DPUSHTALLY_CLI=OFF \
-    -DPUSHTALLY_TESTS=OFF -DPUSHTALLY_BENCH=OFF >/dev/null
-cmake --build "$build" --parallel 2 --target "${targets[@]/%/_fuzzer}"
+if ((${#targets[@]})); then
+    CC=clang-14 CXX=clang++-14 cmake -S . -B "$build" -G Ninja -DPUSHTALLY_FUZZ=ON \
+        -DPUSHTALLY_SANITIZE=ON -DPUSHTALLY_WERROR=ON -DPUSHTALLY_WINDOW=OFF -DPUSHTALLY_CLI=OFF \
+        -DPUSHTALLY_TESTS=OFF -DPUSHTALLY_BENCH=OFF >/dev/null
+    cmake --build "$build" --parallel 2 --target "${targets[@]/%/_fuzzer}"
+fi
 
 same_addresses=()
 bounded_flags=()
@@ -114,4 +134,25 @@ for target in "${targets[@]}"; do
         done
     fi
 done
+
+# The text area's random tester drives a real widget, so it runs under Qt's offscreen platform
+# rather than libFuzzer. A finding prints its seed and the operations since the text was last
+# shown; its shortest reproduction belongs in tests/window/long_text_area_test.cpp before the fix.
+if [[ $explore_area == true ]]; then
+    area_build=${PUSHTALLY_AREA_BUILD:-build/area-explore}
+    cmake -S . -B "$area_build" -G Ninja -DPUSHTALLY_SANITIZE=ON -DPUSHTALLY_WERROR=ON \
+        -DPUSHTALLY_CLI=OFF -DPUSHTALLY_BENCH=OFF >/dev/null
+    cmake --build "$area_build" --parallel 2 --target pushtally_long_text_area_model_tests
+    operations=${PUSHTALLY_AREA_OPERATIONS:-500000}
+    echo "== exploring the text area for $operations operations"
+    log=$area_build/explore-area.log
+    if QT_QPA_PLATFORM=offscreen PUSHTALLY_AREA_OPERATIONS=$operations \
+        "$area_build/tests/window/pushtally_long_text_area_model_tests" >"$log" 2>&1; then
+        grep -E 'seed|Totals' "$log"
+    else
+        status=1
+        echo "FAILED: area; the end of its log ($log):"
+        tail -n 80 "$log"
+    fi
+fi
 exit "$status"

@@ -104,8 +104,9 @@ CollectionChooser::CollectionChooser(const Collection &collection, const QString
     , m_collection(collection)
 {
     setObjectName(QStringLiteral("dlgCollection"));
-    setWindowTitle(collection.title.empty() ? fileName
-                                            : fromUtf8(collection.title) + " - " + fileName);
+    setWindowTitle(collection.title.empty()
+                       ? fileName
+                       : fromUtf8(collection.title) + QStringLiteral(" \u2014 ") + fileName);
     m_filter = new QLineEdit(this);
     m_filter->setObjectName(QStringLiteral("txtFilter"));
     m_filter->setPlaceholderText(QStringLiteral("Title or number"));

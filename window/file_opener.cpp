@@ -30,6 +30,17 @@ std::optional<QString> droppedFile(const QMimeData *data)
     return data->urls().front().toLocalFile();
 }
 
+// The title of the chosen puzzle, or its number where the file holds others.
+QString puzzleName(const Collection &collection, std::size_t puzzle)
+{
+    const std::string &title = collection.puzzles.at(puzzle).title;
+    if (!title.empty())
+        return QString::fromStdString(title);
+    if (collection.puzzles.size() > 1)
+        return QStringLiteral("puzzle %1").arg(puzzle + 1);
+    return {};
+}
+
 } // namespace
 
 FileOpener::FileOpener(QWidget *window, std::function<bool()> isIdle)
@@ -80,12 +91,14 @@ void FileOpener::open(const QString &path)
     // A plain file is what a paste of it would be, so it is judged as the same text pasted.
     if (const auto plain = plainFileTexts(bytes)) {
         emitOpened(*plain);
+        emit opened(path, {});
         return;
     }
 
     const Collection collection = readCollection(bytes);
     if (collection.kind == FileKind::Empty) {
-        refuse(QStringLiteral("cannot open '%1': it holds no level and no solution").arg(path));
+        refuse(QStringLiteral("cannot open '%1': it holds no level, solution or collection")
+                   .arg(path));
         return;
     }
     // Also a single level or solution: the chooser shows what was read of it, which is what
@@ -95,6 +108,7 @@ void FileOpener::open(const QString &path)
         return;
     const CollectionChoice choice = chooser.choice();
     emitOpened(chosenTexts(collection, choice.puzzle, choice.section));
+    emit opened(path, puzzleName(collection, choice.puzzle));
 }
 
 void FileOpener::emitOpened(const OpenedTexts &texts)

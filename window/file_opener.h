@@ -33,6 +33,9 @@ public:
 signals:
     void levelOpened(const QString &text);
     void solutionOpened(const QString &text);
+    // After the texts: the file they came from, and the puzzle chosen from it when the file
+    // holds several or the puzzle has a title ("Level 3", "puzzle 2"), else empty.
+    void opened(const QString &path, const QString &puzzle);
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override;

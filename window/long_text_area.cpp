@@ -69,7 +69,8 @@ QString pastedText(const QMimeData *source)
     for (const QString &format : {utf8Text, plainText}) {
         if (source->hasFormat(format)) {
             const QByteArray bytes = source->data(format);
-            return userText(validUtf8(std::string_view(bytes.constData(), bytes.size())));
+            const std::string_view utf8(bytes.constData(), static_cast<std::size_t>(bytes.size()));
+            return isValidUtf8(utf8) ? userText(utf8) : userText(validUtf8(utf8));
         }
     }
     return source->text();

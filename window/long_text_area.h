@@ -16,11 +16,11 @@
 // The editor's own plain text would give every line break as LF and a no-break space as a
 // space, and setting it would lose the line breaks: `text` and `showText` stand in their place.
 //
-// A paste, a drop and an input method's text go in as the text has them, each line break a
-// separator that carries it, and a long line cut into pieces; where the text joins a block that
-// it makes longer than a piece, that block is cut too, so no paste leaves a block longer than a
-// piece. Typing, Return and deletions act on the blocks as the editor does, so a block a user
-// types into may grow beyond a piece until something is pasted into it.
+// A paste, a drop and an input method's text that holds a line break go in as the text has
+// them, each line break a separator that carries it, and a long line cut into pieces; where the
+// text joins a block that it makes longer than a piece, that block is cut too, so no paste leaves
+// a block longer than a piece. Typing, Return and deletions act on the blocks as the editor does,
+// so a block a user types into may grow beyond a piece until something is pasted into it.
 //
 // Reading the text from the document takes a pass over every block, over a tenth of a second
 // for a 10 MB level of short lines, and the window reads it at every change. So the area keeps the

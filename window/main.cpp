@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <QCommandLineParser>
-#include <QTimer>
 
 #include <cstdio>
 
@@ -48,13 +47,13 @@ int main(int argc, char *argv[])
         return 2;
     }
 
+    // The platform ends window titles with it, where it names the program there (X11 does).
+    QGuiApplication::setApplicationDisplayName(QStringLiteral("Pushtally"));
+
     PushtallyWindow window;
+    // "pushtally FILE", as a desktop entry's "Exec=pushtally %f" runs it.
+    if (!parser.positionalArguments().isEmpty())
+        window.openFileOnceShown(parser.positionalArguments().front());
     window.show();
-    // "pushtally FILE", as a desktop entry's "Exec=pushtally %f" runs it: the file opens once
-    // the window is on screen, so that a collection's chooser has it as its parent.
-    if (!parser.positionalArguments().isEmpty()) {
-        const QString path = parser.positionalArguments().front();
-        QTimer::singleShot(0, &window, [&window, path] { window.openFile(path); });
-    }
     return QApplication::exec();
 }

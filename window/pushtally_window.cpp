@@ -12,6 +12,7 @@
 
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -19,11 +20,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QStyle>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <map>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "window/pushtally_icon.xpm"
 
@@ -181,6 +185,7 @@ PushtallyWindow::PushtallyWindow(QWidget *parent)
             [this](const QString &text) { paste(Field::txtGivenMap, text); });
     connect(m_fileOpener, &FileOpener::solutionOpened, this,
             [this](const QString &text) { paste(Field::txtSolution, text); });
+    connect(m_fileOpener, &FileOpener::opened, this, &PushtallyWindow::showOpened);
     for (const Field area : {Field::txtGivenMap, Field::txtSolution})
         offerOpening(qobject_cast<LongTextArea *>(m_widgets[indexOf(area)]));
 }
@@ -188,6 +193,39 @@ PushtallyWindow::PushtallyWindow(QWidget *parent)
 void PushtallyWindow::openFile(const QString &path)
 {
     m_fileOpener->open(path);
+}
+
+// Until the window manager has placed the window, the window is taken to stand where it was
+// created, at the screen's top-left corner, and a dialog would be centred there. The window is
+// placed before it is first exposed.
+void PushtallyWindow::openFileOnceShown(const QString &path)
+{
+    m_fileToOpen = path;
+    create();
+    windowHandle()->installEventFilter(this);
+}
+
+bool PushtallyWindow::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == windowHandle() && event->type() == QEvent::Expose
+        && windowHandle()->isExposed()) {
+        windowHandle()->removeEventFilter(this);
+        // A chooser's or a message box's event loop must not run inside the expose handling.
+        QTimer::singleShot(0, this, [this] { openFile(std::exchange(m_fileToOpen, {})); });
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+// The title names the file last opened, with the puzzle chosen from it ("name.sok: Level 3"),
+// and the platform adds the program's name as it does to any window's title. An edit of the
+// level or the solution after that marks it ("name.sok*") as no longer what the file holds.
+void PushtallyWindow::showOpened(const QString &path, const QString &puzzle)
+{
+    const QFileInfo file(path);
+    setWindowFilePath(file.absoluteFilePath());
+    setWindowTitle((puzzle.isEmpty() ? file.fileName() : file.fileName() + ": " + puzzle)
+                   + QStringLiteral("[*]"));
+    setWindowModified(false);
 }
 
 // The layout has no menu bar, so "Open..." and its shortcut show in the areas it fills.
@@ -287,6 +325,9 @@ void PushtallyWindow::adoptEdit(Field area)
     m_onScreen[indexOf(area)] = widgetText(m_widgets[indexOf(area)]).toStdString();
     m_fields.setText(area, m_onScreen[indexOf(area)]);
     m_behind.reset(indexOf(area));
+    const bool isFromAFile = !windowFilePath().isEmpty();
+    if (isFromAFile && (area == Field::txtGivenMap || area == Field::txtSolution))
+        setWindowModified(true);
     runChangeHandler(area);
     finishHandler();
 }

@@ -33,6 +33,9 @@ public:
 
     // Opens a level, solution or collection file as "Open..." does.
     void openFile(const QString &path);
+    // Opens it once the window is on the screen, so that a question or a refusal about it
+    // opens over the window: for a file named on the command line.
+    void openFileOnceShown(const QString &path);
 
     void SetCaption(Field label, std::string_view text) override;
     void SetCount(Field label, std::int32_t value) override;
@@ -47,11 +50,13 @@ public:
 protected:
     // Closing during a run stops the run and closes the window once the run has returned.
     void closeEvent(QCloseEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:
     void buildControls();
     void bindEvents();
     void offerOpening(LongTextArea *area);
+    void showOpened(const QString &path, const QString &puzzle);
     void paste(Field area, const QString &text);
     void adoptEdit(Field area);
     // Only the two input areas have a change handler.
@@ -76,4 +81,5 @@ private:
     bool m_isShowing = false;    // the window is writing its widgets, not the user
     bool m_closeAfterRun = false;
     FileOpener *m_fileOpener = nullptr;
+    QString m_fileToOpen; // named before the window was on the screen
 };

@@ -5,6 +5,7 @@
 
 #include <QDialogButtonBox>
 #include <QDropEvent>
+#include <QFileInfo>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -13,9 +14,11 @@
 #include <QTimer>
 #include <QTreeWidget>
 #include <QUrl>
+#include <QWindow>
 #include <QtTest>
 
 #include <fstream>
+#include <functional>
 #include <memory>
 
 // Opening files in the real window: what "Open..." and a drop put into the two areas, and that
@@ -46,11 +49,27 @@ const char *const collectionText = "Level E\n"
 
 const QString levelELines = QStringLiteral("#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######");
 
+// Hands the chooser to `act` once it is up, then presses its "Open". Any other dialog in its
+// place, such as the opener refusing the file, fails the test with that dialog's text instead
+// of being searched for lists and a button it does not have.
+void answerChooser(ModalAnswerer &modals, std::function<void(QWidget *)> act)
+{
+    modals.expect([act = std::move(act)](QWidget *dialog) {
+        const auto *box = qobject_cast<QMessageBox *>(dialog);
+        QVERIFY2(dialog->objectName() == QLatin1String("dlgCollection"),
+                 qPrintable("not the chooser: " + (box ? box->text() : dialog->windowTitle())));
+        act(dialog);
+        if (QTest::currentTestFailed())
+            return;
+        QTest::mouseClick(dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open),
+                          Qt::LeftButton);
+    });
+}
+
 // Picks a puzzle and a section in the chooser once it is up, then presses "Open".
 void chooseWhenAsked(ModalAnswerer &modals, int puzzle, int section, QStringList &seenSections)
 {
-    modals.expect([puzzle, section, &seenSections](QWidget *dialog) {
-        QCOMPARE(dialog->objectName(), QStringLiteral("dlgCollection"));
+    answerChooser(modals, [puzzle, section, &seenSections](QWidget *dialog) {
         auto *puzzles = dialog->findChild<QTreeWidget *>(QStringLiteral("lstPuzzles"));
         auto *sections = dialog->findChild<QTreeWidget *>(QStringLiteral("lstSections"));
         puzzles->setCurrentItem(puzzles->topLevelItem(puzzle));
@@ -60,8 +79,6 @@ void chooseWhenAsked(ModalAnswerer &modals, int puzzle, int section, QStringList
         }
         if (section >= 0)
             sections->setCurrentItem(sections->topLevelItem(section));
-        auto *buttons = dialog->findChild<QDialogButtonBox *>();
-        QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
     });
 }
 
@@ -196,11 +213,7 @@ private slots:
         pasteInto(control<QPlainTextEdit>(*m_window, "txtGivenMap"), "#@#");
         pasteInto(control<QPlainTextEdit>(*m_window, "txtSolution"), "uu");
         QStringList seen;
-        m_modals->expect([&seen](QWidget *dialog) {
-            seen = listedPuzzles(dialog);
-            auto *buttons = dialog->findChild<QDialogButtonBox *>();
-            QTest::mouseClick(buttons->button(QDialogButtonBox::Open), Qt::LeftButton);
-        });
+        answerChooser(*m_modals, [&seen](QWidget *dialog) { seen = listedPuzzles(dialog); });
         m_window->openFile(path);
 
         QCOMPARE(seen, listed);
@@ -220,7 +233,7 @@ private slots:
                                               "Twelve\n\n#####\n#@$.#\n#####\n\n"
                                               "Hex\n\n#####\n#@$.#\n#####\nGame: Hexoban\n");
         QStringList seen;
-        m_modals->expect([&seen](QWidget *dialog) {
+        answerChooser(*m_modals, [&seen](QWidget *dialog) {
             auto *filter = dialog->findChild<QLineEdit *>(QStringLiteral("txtFilter"));
             auto *puzzles = dialog->findChild<QTreeWidget *>(QStringLiteral("lstPuzzles"));
             QCOMPARE(dialog->focusWidget(), filter);
@@ -239,9 +252,6 @@ private slots:
             QTest::qWait(QApplication::keyboardInputInterval() + 50);
             QTest::keyClicks(puzzles, "h");
             seen << currentPuzzle(dialog);
-            QTest::mouseClick(
-                dialog->findChild<QDialogButtonBox *>()->button(QDialogButtonBox::Open),
-                Qt::LeftButton);
         });
         m_window->openFile(path);
         QCOMPARE(seen, QStringList({"1 One, 2 Two, 3 Twelve, 4 Hex (Hexoban) (off) / One",
@@ -252,10 +262,23 @@ private slots:
         QCOMPARE(m_window->GetText(Field::txtSolution), std::string());
     }
 
-    // The message box opens over the window, wherever the window stands.
+    void refusalOpensCentredOnTheWindow_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("empty lines") << QByteArray("\r\n\r\n");
+        // A program whose bytes hold lines of board symbols and of move letters.
+        QTest::newRow("program") << QByteArray("\x7F"
+                                               "ELF\x02\x01\x01\0\0\0\n"
+                                               "#####\n#@$.#\n#####\n\nRRll\n\0\x01\x02",
+                                               29);
+    }
+
+    // A file with nothing to open is refused, in a message box over the window, wherever the
+    // window stands, and the window goes on holding what it held.
     void refusalOpensCentredOnTheWindow()
     {
-        const QString path = write("empty.txt", "\r\n\r\n");
+        QFETCH(QByteArray, bytes);
+        const QString path = write("refused.sok", bytes.toStdString());
         m_window->move(2, 10);
         QTRY_COMPARE(m_window->pos(), QPoint(2, 10));
         QString message;
@@ -270,13 +293,68 @@ private slots:
             box->accept();
         });
         m_window->openFile(path);
-        QCOMPARE(message, "cannot open '" + path + "': it holds no level and no solution");
+        QCOMPARE(message, "cannot open '" + path + "': it holds no level, solution or collection");
         QVERIFY2((centre - m_window->frameGeometry().center()).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("box at %1,%2, window at %3,%4")
                                 .arg(centre.x())
                                 .arg(centre.y())
                                 .arg(m_window->frameGeometry().center().x())
                                 .arg(m_window->frameGeometry().center().y())));
+        QCOMPARE(shownTitle(), QStringLiteral("Pushtally"));
+    }
+
+    // A file named on the command line is opened once the window is on the screen, where it
+    // was placed: before, the window would stand at the screen's corner, and its dialogs too.
+    void fileNamedAtStartOpensOverThePlacedWindow()
+    {
+        const QString path = write("empty.txt", "\r\n\r\n");
+        PushtallyWindow window;
+        window.openFileOnceShown(path);
+        QTest::qWait(50);
+        QVERIFY(!QApplication::activeModalWidget());
+
+        QPoint centre;
+        m_modals->expect([&centre](QWidget *dialog) {
+            centre = dialog->frameGeometry().center();
+            qobject_cast<QDialog *>(dialog)->accept();
+        });
+        // The offscreen screen is just larger than the window.
+        window.move(6, 20);
+        window.show();
+        QTRY_VERIFY(!m_modals->isWaiting());
+        QCOMPARE(window.pos(), QPoint(6, 20));
+        QVERIFY2((centre - window.frameGeometry().center()).manhattanLength() <= 2,
+                 qPrintable(QStringLiteral("box at %1,%2").arg(centre.x()).arg(centre.y())));
+    }
+
+    // The title names the file last opened and the puzzle chosen from it, and shows when the
+    // texts were edited since; what the program writes into them is no edit.
+    void titleNamesWhatWasOpened()
+    {
+        const QString level = write("level.xsb", "#####\r\n#@$.#\r\n#####\r\n");
+        const QString solution = write("moves.lurd", "R\r\n");
+        const QString set = write("set.sok", collectionText);
+        const QString untitled = write("untitled.sok", "5#\n#@$.#\n5#\n\n5#\n#$@.#\n5#\n");
+        QStringList titles{shownTitle()};
+        m_window->openFile(level);
+        titles << shownTitle();
+        QCOMPARE(m_window->windowFilePath(), QFileInfo(level).absoluteFilePath());
+        m_window->openFile(solution);
+        clickAnalyse(*m_window);
+        QCOMPARE(shownText(*m_window, Field::lblSolved), QStringLiteral("YES"));
+        titles << shownTitle();
+        QTest::keyClick(control<QWidget>(*m_window, "txtSolution"), Qt::Key_L);
+        titles << shownTitle();
+
+        QStringList seenSections;
+        chooseWhenAsked(*m_modals, 0, 1, seenSections);
+        m_window->openFile(set);
+        titles << shownTitle();
+        chooseWhenAsked(*m_modals, 1, -1, seenSections);
+        m_window->openFile(untitled);
+        titles << shownTitle();
+        QCOMPARE(titles, QStringList({"Pushtally", "level.xsb", "moves.lurd", "moves.lurd*",
+                                      "set.sok: Level E", "untitled.sok: puzzle 2"}));
     }
 
     void collectionFillsBothAreasAsAPasteWould()
@@ -332,6 +410,9 @@ private slots:
     }
 
 private:
+    // The title as the window system is given it, the change mark placed or dropped.
+    QString shownTitle() const { return m_window->windowHandle()->title(); }
+
     QString write(const char *name, const std::string &text)
     {
         const QString path = m_folder.filePath(QString::fromUtf8(name));
