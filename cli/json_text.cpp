@@ -4,14 +4,19 @@
 
 #include <algorithm>
 #include <array>
-#include <experimental/simd>
+#include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
 
-namespace {
+// Emscripten's library cannot build the vector types; the page compares a word at a time.
+#ifndef __EMSCRIPTEN__
+#include <experimental/simd>
+#define PUSHTALLY_JSON_VECTORS 1
+#endif
 
-namespace stdx = std::experimental;
+namespace {
 
 void put(std::string &out, std::string_view text)
 {
@@ -43,8 +48,10 @@ constexpr std::array<std::string_view, 256> escapes = [] {
 // The first byte from `from` on that is not copied as it stands by itself: one with an escape,
 // or one of a character beyond ASCII. Solutions are millions of letters with a line break here
 // and there, so the bytes are looked at as many at a time as the processor compares at once.
+#ifdef PUSHTALLY_JSON_VECTORS
 std::size_t nextSpecial(std::string_view text, std::size_t from)
 {
+    namespace stdx = std::experimental;
     using Bytes = stdx::native_simd<unsigned char>;
     const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
     std::size_t i = from;
@@ -59,6 +66,27 @@ std::size_t nextSpecial(std::string_view text, std::size_t from)
         if (stdx::any_of(isSpecial(first) || isSpecial(second)))
             break;
     }
+#else
+std::size_t nextSpecial(std::string_view text, std::size_t from)
+{
+    // Eight bytes at a time: a word holds a special byte if one of its bytes is below 0x20,
+    // a quote or a backslash (a byte that the XOR makes zero), or from 0x80 up. The test can
+    // stop early but never passes a special byte; the loop below finds which byte it is.
+    constexpr std::uint64_t ones = 0x0101010101010101;
+    constexpr std::uint64_t highs = 0x8080808080808080;
+    const auto hasByteBelow = [](std::uint64_t word, unsigned char limit) {
+        return ((word - ones * limit) & ~word & highs) != 0;
+    };
+    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
+    std::size_t i = from;
+    for (; i + sizeof(std::uint64_t) <= text.size(); i += sizeof(std::uint64_t)) {
+        std::uint64_t word = 0;
+        std::memcpy(&word, bytes + i, sizeof word);
+        if ((word & highs) != 0 || hasByteBelow(word, 0x20) || hasByteBelow(word ^ (ones * '"'), 1)
+            || hasByteBelow(word ^ (ones * '\\'), 1))
+            break;
+    }
+#endif
     while (i < text.size() && bytes[i] < 0x80 && escapes[bytes[i]].empty())
         ++i;
     return i;

@@ -163,7 +163,10 @@ public:
 
 private:
     // Replay steps.
-    enum class StepEnd { Next, Finished };
+    // PumpDue and OneStepNext come from the loop of plain steps only: its caller pumps, or
+    // replays the position one step at a time, so that the loop itself never waits for the view
+    // (a view that gives up the thread while it waits then costs the loop nothing).
+    enum class StepEnd { Next, Finished, PumpDue, OneStepNext };
     void prepareReplay();
     bool arePlainStepsNext() const;
     StepEnd replayPlainSteps();

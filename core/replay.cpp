@@ -161,7 +161,13 @@ void Pushtally::SolutionControl()
     const HeldWrites held(m_view, *this);
     SolutionPos = StartPos;
     while (SolutionPos <= length) {
-        const StepEnd end = arePlainStepsNext() ? replayPlainSteps() : replayPosition();
+        StepEnd end = arePlainStepsNext() ? replayPlainSteps() : StepEnd::OneStepNext;
+        if (end == StepEnd::PumpDue) {
+            m_view.PumpEvents();
+            end = afterStepPumped();
+        } else if (end == StepEnd::OneStepNext) {
+            end = replayPosition();
+        }
         if (end == StepEnd::Finished)
             break;
     }
@@ -210,8 +216,9 @@ bool Pushtally::arePlainStepsNext() const
 }
 
 // Runs plain steps from SolutionPos on, exactly as replayPosition would, and hands the state to
-// the members when the view is due to look, when the replay ends and before the first step that
-// needs more (an error, a question, the position limit), which replayPosition then replays.
+// the members when the view is due to look (PumpDue: the caller pumps), when the replay ends and
+// before the first step that needs more (an error, a question, the position limit), which the
+// caller then replays with replayPosition (OneStepNext).
 Pushtally::StepEnd Pushtally::replayPlainSteps()
 {
     using namespace StepRules;
@@ -304,15 +311,13 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
             const auto position = static_cast<int>(letter - text) + 1;
             keepSteps(position, false);
             SolutionPos = narrow16(position);
-            if (stepsToPump == 0)
-                m_view.PumpEvents();
-            return afterStepPumped();
+            return stepsToPump == 0 ? StepEnd::PumpDue : afterStepPumped();
         }
     }
     const auto position = static_cast<int>(letter - text) + 1;
     keepSteps(position - 1, true);
     SolutionPos = narrow16(position);
-    return position <= length ? replayPosition() : StepEnd::Next;
+    return position <= length ? StepEnd::OneStepNext : StepEnd::Next;
 }
 
 [[gnu::always_inline]] inline Pushtally::StepEnd Pushtally::replayPosition()
