@@ -299,6 +299,29 @@ class PageTest(unittest.TestCase):
         self.wait_until_idle()
         self.assert_shows_report(self.headless_report(level, "RRdlldRR"))
 
+    def test_a_text_shown_in_part_is_edited_copied_and_analysed_whole(self):
+        # Longer than the area shows (100,000 units), with CR LF inside and at the cut.
+        solution = "RRdl\r\nldRR" * 15000
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", solution)
+        area = self.element("txtSolution")
+        self.assertLess(len(area.get_attribute("value")), 100200)
+        self.assertEqual(self.area_text("txtSolution"), solution)
+        self.assertEqual(self.copied("txtSolution"), solution)
+        # "RRdl", then its CR LF shown as one LF: typing and deletions patch the kept text.
+        self.run_js("arguments[0].setSelectionRange(4, 4)", area)
+        area.send_keys("u")
+        self.assertEqual(self.area_text("txtSolution"), "RRdlu" + solution[4:])
+        area.send_keys(Keys.DELETE)
+        self.assertEqual(self.area_text("txtSolution"), "RRdlu" + solution[6:])
+        area.send_keys(Keys.CONTROL, "z")
+        area.send_keys(Keys.CONTROL, "z")
+        self.assertEqual(self.area_text("txtSolution"), solution)
+        self.analyse()
+        self.wait_until_idle()
+        self.assertEqual(self.text("lblUnusedMoves"), str(len(solution) - 4))
+        self.assert_shows_report(self.headless_report(LEVEL, solution))
+
     def test_the_longest_input_replays_whole(self):
         with open(BENCH_LEVEL, newline="") as level_file:
             level = level_file.read()

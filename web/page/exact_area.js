@@ -6,7 +6,14 @@
 // the shown text has an LF, the kept text may have CR LF or CR, and both stay as they were
 // outside the edit. A paste inserts the clipboard's text as it stands, a copy or a cut takes the
 // kept text, and undo and redo go back and forth through the kept texts, not the browser's.
+//
+// A browser lays out the whole of a text area's text, some microseconds a character, so a
+// solution of megabytes would hold the page for seconds at every change. A text longer than
+// shownLimit shows only its start, followed by a note; the edits, the copies and the analysis
+// still take the kept text whole, and a selection of everything shown stands for all of it.
 'use strict';
+
+const shownLimit = 100000; // UTF-16 units, laid out in some tens of milliseconds
 
 class ExactArea {
     // onEdit runs after every change that the user made.
@@ -42,8 +49,8 @@ class ExactArea {
         if (focus >= 0 && text.length > 0) {
             // A fixed-pitch font puts a position about as far down as it stands in the text.
             const area = this.area;
-            area.scrollTop = Math.max(0, area.scrollHeight * (focus / text.length)
-                                             - area.clientHeight / 2);
+            const fraction = Math.min(focus, this.shown.length) / this.shown.length;
+            area.scrollTop = Math.max(0, area.scrollHeight * fraction - area.clientHeight / 2);
         } else {
             this.area.scrollTop = 0;
             this.area.scrollLeft = 0;
@@ -57,8 +64,22 @@ class ExactArea {
 
     show(text) {
         this.kept = text;
-        this.shown = ExactArea.shownText(text);
+        this.isPartial = text.length > shownLimit;
+        if (this.isPartial) {
+            this.shownPart = ExactArea.shownText(text.slice(0, shownLimit));
+            this.shown = this.shownPart + '\n\n[... ' + (text.length - shownLimit).toLocaleString('en')
+                         + ' more characters not shown: a copy, a cut and "Analyse" take the'
+                         + ' whole text]';
+        } else {
+            this.shown = ExactArea.shownText(text);
+            this.shownPart = this.shown;
+        }
         this.area.value = this.shown;
+    }
+
+    // Whether the selection covers everything the area shows of a text shown in part.
+    isAllSelected() {
+        return this.area.selectionStart === 0 && this.area.selectionEnd >= this.shownPart.length;
     }
 
     static shownText(text) {
@@ -70,6 +91,7 @@ class ExactArea {
     keptIndex(shownIndex) {
         if (this.kept.length === this.shown.length)
             return shownIndex;
+        shownIndex = Math.min(shownIndex, this.shownPart.length);
         let kept = 0;
         for (let shown = 0; shown < shownIndex; ++shown) {
             if (this.kept.charCodeAt(kept) === 13 && this.kept.charCodeAt(kept + 1) === 10)
@@ -84,9 +106,12 @@ class ExactArea {
     edit(from, to, text) {
         this.remember();
         const kept = this.kept.slice(0, from) + text + this.kept.slice(to);
-        const caret = ExactArea.shownText(this.kept.slice(0, from) + text).length;
+        const before = this.kept.slice(0, Math.min(from, shownLimit))
+                       + text.slice(0, Math.max(0, shownLimit - from));
+        const caret = ExactArea.shownText(before).length;
         this.show(kept);
-        this.area.setSelectionRange(caret, caret);
+        this.area.setSelectionRange(Math.min(caret, this.shownPart.length),
+                                    Math.min(caret, this.shownPart.length));
         this.onEdit();
     }
 
@@ -101,6 +126,13 @@ class ExactArea {
         if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
             event.preventDefault();
             this.goThroughHistory(event.inputType === 'historyUndo');
+            return;
+        }
+        if (this.isPartial) {
+            // The browser cannot edit a text it does not hold whole: the edit goes to the kept
+            // text here, as one step that undo takes back.
+            event.preventDefault();
+            this.editPart(event);
             return;
         }
         this.before = {start: this.area.selectionStart, end: this.area.selectionEnd,
@@ -130,9 +162,41 @@ class ExactArea {
         this.onEdit();
     }
 
+    // Typing, a line break and deletions in a text shown in part. A deletion at the cursor takes
+    // the character (or the line break, CR LF as one) before or after it.
+    editPart(event) {
+        const range = this.selectedRange();
+        const type = event.inputType;
+        let text = '';
+        if (type === 'insertText' || type === 'insertReplacementText')
+            text = event.data || '';
+        else if (type === 'insertLineBreak' || type === 'insertParagraph')
+            text = '\n';
+        else if (!type.startsWith('delete'))
+            return;
+        if (type.startsWith('delete') && range.from === range.to) {
+            const caret = this.area.selectionStart;
+            if (type.endsWith('Backward') && caret > 0)
+                range.from = this.keptIndex(caret - 1);
+            else if (!type.endsWith('Backward') && caret < this.shownPart.length)
+                range.to = this.keptIndex(caret + 1);
+            if (range.from === range.to)
+                return;
+        }
+        this.edit(range.from, range.to, text);
+    }
+
     // The browser has changed the shown text: which piece of it was replaced by what, found from
     // the selection before the edit and the cursor after it, and checked against both texts.
     afterInput() {
+        if (this.isPartial) {
+            // An edit that could not be stopped before, such as an input method's: the area shows
+            // the kept text again.
+            const caret = this.area.selectionStart;
+            this.show(this.kept);
+            this.area.setSelectionRange(caret, caret);
+            return;
+        }
         const before = this.before || {start: 0, end: 0, type: ''};
         this.before = null;
         const old = this.shown;
@@ -191,6 +255,8 @@ class ExactArea {
     }
 
     selectedRange() {
+        if (this.isPartial && this.isAllSelected())
+            return {from: 0, to: this.kept.length};
         return {from: this.keptIndex(this.area.selectionStart),
                 to: this.keptIndex(this.area.selectionEnd)};
     }
