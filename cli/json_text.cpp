@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
+#include <cstdint>
 #include <experimental/simd>
 #include <ostream>
 #include <string>
@@ -111,7 +113,8 @@ void putString(Out &out, std::string_view text)
 // The layout of the library's dump: members and elements one to a line, each indented one step
 // deeper than its object or array, or all on one line without spaces for an indent below 0.
 template<typename Out>
-void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth)
+void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth,
+             const TextInPlace &text)
 {
     const bool isPretty = indent >= 0;
     const auto newLine = [&](std::size_t level) {
@@ -120,7 +123,9 @@ void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth)
             put(out, std::string(level * static_cast<std::size_t>(indent), ' '));
         }
     };
-    if (json.is_string()) {
+    if (&json == text.place) {
+        putString(out, text.text);
+    } else if (json.is_string()) {
         putString(out, json.get_ref<const std::string &>());
     } else if (json.is_object() && !json.empty()) {
         put(out, "{");
@@ -130,7 +135,7 @@ void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth)
             newLine(depth + 1);
             putString(out, item.key());
             put(out, isPretty ? ": " : ":");
-            putJson(out, item.value(), indent, depth + 1);
+            putJson(out, item.value(), indent, depth + 1, text);
         }
         newLine(depth);
         put(out, "}");
@@ -140,12 +145,25 @@ void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth)
             if (item != json.begin())
                 put(out, ",");
             newLine(depth + 1);
-            putJson(out, *item, indent, depth + 1);
+            putJson(out, *item, indent, depth + 1, text);
         }
         newLine(depth);
         put(out, "]");
+    } else if (json.is_number_integer()) {
+        // Counts, signed or not, in decimal as the library writes them.
+        std::array<char, 24> digits;
+        char *const first = digits.data();
+        char *const last = first + digits.size();
+        const auto end = json.is_number_unsigned()
+                             ? std::to_chars(first, last, json.get<std::uint64_t>()).ptr
+                             : std::to_chars(first, last, json.get<std::int64_t>()).ptr;
+        put(out, std::string_view(first, static_cast<std::size_t>(end - first)));
+    } else if (json.is_boolean()) {
+        put(out, json.get<bool>() ? "true" : "false");
+    } else if (json.is_null()) {
+        put(out, "null");
     } else {
-        // Numbers, verdicts, null, and the empty object and array: a few characters each.
+        // The empty object and array, and what no report holds (fractions, binary data).
         put(out, json.dump());
     }
 }
@@ -155,11 +173,11 @@ void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth)
 std::string dumpJson(const ReportJson &json, int indent)
 {
     std::string out;
-    putJson(out, json, indent, 0);
+    putJson(out, json, indent, 0, {});
     return out;
 }
 
-void writeJson(std::ostream &out, const ReportJson &json, int indent)
+void writeJson(std::ostream &out, const ReportJson &json, int indent, TextInPlace text)
 {
-    putJson(out, json, indent, 0);
+    putJson(out, json, indent, 0, text);
 }
