@@ -68,7 +68,11 @@ void writeJsonReport(const HeadlessAnalysis &analysis, std::ostream &out)
     Json report = Json::object();
     report["rule"] = analysis.logic.LuRdOption == 0 ? "free" : "strict";
     report[std::string(levelFrame.key)] = levelJson(analysis);
-    report[std::string(solutionFrame.key)] = solutionJson(analysis);
+    // The solution's text can be millions of letters: a null holds its place, and it is written
+    // from the view rather than copied into the report.
+    Json solution = frameObject(analysis, solutionFrame);
+    solution["text"] = nullptr;
+    report[std::string(solutionFrame.key)] = std::move(solution);
     report["failure"] = failureJson(failureOf(analysis));
     report["board"] = textValue(analysis.text(Field::txtSolutionControl));
     Json usefulLevel = frameObject(analysis, usefulLevelFrame);
@@ -83,6 +87,10 @@ void writeJsonReport(const HeadlessAnalysis &analysis, std::ostream &out)
     }
     report["questions"] = std::move(questions);
 
-    writeJson(out, report, 2);
+    const std::string &solutionText = analysis.text(Field::txtSolution);
+    TextInPlace text;
+    if (!solutionText.empty())
+        text = {&report[std::string(solutionFrame.key)]["text"], solutionText};
+    writeJson(out, report, 2, text);
     out << '\n';
 }

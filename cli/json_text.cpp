@@ -4,17 +4,12 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cstdint>
 #include <cstring>
 #include <ostream>
 #include <string>
 #include <string_view>
-
-// Emscripten's library cannot build the vector types; the page compares a word at a time.
-#ifndef __EMSCRIPTEN__
-#include <experimental/simd>
-#define PUSHTALLY_JSON_VECTORS 1
-#endif
 
 namespace {
 
@@ -47,31 +42,12 @@ constexpr std::array<std::string_view, 256> escapes = [] {
 
 // The first byte from `from` on that is not copied as it stands by itself: one with an escape,
 // or one of a character beyond ASCII. Solutions are millions of letters with a line break here
-// and there, so the bytes are looked at as many at a time as the processor compares at once.
-#ifdef PUSHTALLY_JSON_VECTORS
+// and there, so the bytes are looked at eight at a time: a word holds a special byte if one of
+// its bytes is below 0x20, a quote or a backslash (a byte that the XOR makes zero), or from 0x80
+// up. The test can stop early but never passes a special byte; the loop below finds which byte
+// it is.
 std::size_t nextSpecial(std::string_view text, std::size_t from)
 {
-    namespace stdx = std::experimental;
-    using Bytes = stdx::native_simd<unsigned char>;
-    const auto *bytes = reinterpret_cast<const unsigned char *>(text.data());
-    std::size_t i = from;
-    for (; i + 2 * Bytes::size() <= text.size(); i += 2 * Bytes::size()) {
-        const Bytes first(bytes + i, stdx::element_aligned);
-        const Bytes second(bytes + i + Bytes::size(), stdx::element_aligned);
-        const auto isSpecial = [](const Bytes &b) {
-            constexpr unsigned char quote = '"';
-            constexpr unsigned char backslash = '\\';
-            return b < 0x20 || b == quote || b == backslash || b >= 0x80;
-        };
-        if (stdx::any_of(isSpecial(first) || isSpecial(second)))
-            break;
-    }
-#else
-std::size_t nextSpecial(std::string_view text, std::size_t from)
-{
-    // Eight bytes at a time: a word holds a special byte if one of its bytes is below 0x20,
-    // a quote or a backslash (a byte that the XOR makes zero), or from 0x80 up. The test can
-    // stop early but never passes a special byte; the loop below finds which byte it is.
     constexpr std::uint64_t ones = 0x0101010101010101;
     constexpr std::uint64_t highs = 0x8080808080808080;
     const auto hasByteBelow = [](std::uint64_t word, unsigned char limit) {
@@ -86,7 +62,6 @@ std::size_t nextSpecial(std::string_view text, std::size_t from)
             || hasByteBelow(word ^ (ones * '\\'), 1))
             break;
     }
-#endif
     while (i < text.size() && bytes[i] < 0x80 && escapes[bytes[i]].empty())
         ++i;
     return i;
@@ -139,7 +114,8 @@ void putString(Out &out, std::string_view text)
 // The layout of the library's dump: members and elements one to a line, each indented one step
 // deeper than its object or array, or all on one line without spaces for an indent below 0.
 template<typename Out>
-void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth)
+void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth,
+             const TextInPlace &text)
 {
     const bool isPretty = indent >= 0;
     const auto newLine = [&](std::size_t level) {
@@ -148,7 +124,9 @@ void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth)
             put(out, std::string(level * static_cast<std::size_t>(indent), ' '));
         }
     };
-    if (json.is_string()) {
+    if (&json == text.place) {
+        putString(out, text.text);
+    } else if (json.is_string()) {
         putString(out, json.get_ref<const std::string &>());
     } else if (json.is_object() && !json.empty()) {
         put(out, "{");
@@ -158,7 +136,7 @@ void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth)
             newLine(depth + 1);
             putString(out, item.key());
             put(out, isPretty ? ": " : ":");
-            putJson(out, item.value(), indent, depth + 1);
+            putJson(out, item.value(), indent, depth + 1, text);
         }
         newLine(depth);
         put(out, "}");
@@ -168,12 +146,25 @@ void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth)
             if (item != json.begin())
                 put(out, ",");
             newLine(depth + 1);
-            putJson(out, *item, indent, depth + 1);
+            putJson(out, *item, indent, depth + 1, text);
         }
         newLine(depth);
         put(out, "]");
+    } else if (json.is_number_integer()) {
+        // Counts, signed or not, in decimal as the library writes them.
+        std::array<char, 24> digits;
+        char *const first = digits.data();
+        char *const last = first + digits.size();
+        const auto end = json.is_number_unsigned()
+                             ? std::to_chars(first, last, json.get<std::uint64_t>()).ptr
+                             : std::to_chars(first, last, json.get<std::int64_t>()).ptr;
+        put(out, std::string_view(first, static_cast<std::size_t>(end - first)));
+    } else if (json.is_boolean()) {
+        put(out, json.get<bool>() ? "true" : "false");
+    } else if (json.is_null()) {
+        put(out, "null");
     } else {
-        // Numbers, verdicts, null, and the empty object and array: a few characters each.
+        // The empty object and array, and what no report holds (fractions, binary data).
         put(out, json.dump());
     }
 }
@@ -183,11 +174,11 @@ void putJson(Out &out, const ReportJson &json, int indent, std::size_t depth)
 std::string dumpJson(const ReportJson &json, int indent)
 {
     std::string out;
-    putJson(out, json, indent, 0);
+    putJson(out, json, indent, 0, {});
     return out;
 }
 
-void writeJson(std::ostream &out, const ReportJson &json, int indent)
+void writeJson(std::ostream &out, const ReportJson &json, int indent, TextInPlace text)
 {
-    putJson(out, json, indent, 0);
+    putJson(out, json, indent, 0, text);
 }

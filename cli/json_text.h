@@ -4,6 +4,7 @@
 
 #include <iosfwd>
 #include <string>
+#include <string_view>
 
 // Keys stay in the order the window shows the fields.
 using ReportJson = nlohmann::ordered_json;
@@ -19,5 +20,15 @@ using ReportJson = nlohmann::ordered_json;
 // maximal subpart of an ill-formed sequence is written as U+FFFD, as validUtf8 replaces it (which
 // is what the library's replacing comes to). An indent below 0 puts the whole value on one line.
 std::string dumpJson(const ReportJson &json, int indent = -1);
-// The same written to a stream as it goes, so that a long report's text is not built first.
-void writeJson(std::ostream &out, const ReportJson &json, int indent = -1);
+
+// A string written in the place of a value of the tree, which holds that place, so that a text of
+// millions of characters is written from where it is kept instead of being copied into the tree.
+struct TextInPlace
+{
+    const ReportJson *place = nullptr;
+    std::string_view text;
+};
+
+// As dumpJson, written to a stream as it goes, so that a long report's text is not built first;
+// the value at text.place, when there is one, is written as the string text.text.
+void writeJson(std::ostream &out, const ReportJson &json, int indent = -1, TextInPlace text = {});

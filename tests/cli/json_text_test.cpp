@@ -117,10 +117,26 @@ TEST(JsonText, ShortByteSequencesAreEscapedAsTheLibraryEscapesThem)
     }
 }
 
+// A text written in the place of a value is written as the tree holding it would be.
+TEST(JsonText, ATextInPlaceIsWrittenAsIfTheTreeHeldIt)
+{
+    const std::string text = "RR\r\n\r\n\"D\"lldRR";
+    ReportJson held
+        = ReportJson::parse(R"({"solution": {"moves": 2, "text": null}, "board": null})");
+    ReportJson placed = held;
+    held["solution"]["text"] = text;
+    for (int indent : {-1, 2}) {
+        std::ostringstream written;
+        writeJson(written, placed, indent, {&placed["solution"]["text"], text});
+        EXPECT_EQ(written.str(), libraryDump(held, indent));
+    }
+}
+
 TEST(JsonText, ValuesAreLaidOutAsTheLibraryLaysThemOut)
 {
     const ReportJson values = ReportJson::parse(R"({
         "count": 7, "negative": -32768, "yes": true, "no": false, "blank": null,
+        "least": -9223372036854775808, "most": 18446744073709551615, "zero": 0, "half": 0.5,
         "text": "a\r\nb", "empty object": {}, "empty array": [],
         "nested": {"inner": {"deeper": [1, [2, []], {"k": "v"}, {}]}},
         "questions": [{"message": "Replace D by d?", "answer": "no"}, {"answer": "yes"}],

@@ -242,9 +242,13 @@ private:
             const qsizetype start = text.size();
             while (text.size() - start < length)
                 text += randomCharacter();
-            // A pair of surrogates where a cut would fall.
-            if (length > piece && chance(30))
-                text.insert(start + piece - 1, QString::fromUtf8("\xF0\x9F\x98\x80"));
+            // A pair of surrogates where a cut would fall, not inside another: no program
+            // offers half of one.
+            if (length > piece && chance(30)) {
+                const qsizetype at = start + piece - 1;
+                text.insert(text[at].isLowSurrogate() ? at + 1 : at,
+                            QString::fromUtf8("\xF0\x9F\x98\x80"));
+            }
         }
         if (chance(20))
             text += randomLineBreak();
