@@ -26,7 +26,8 @@
 //   level_reader.cpp   InitiateFieldValues, ReadGivenMap
 //   replay.cpp         SolutionControl and its steps, the fields a replay holds back
 //   board_display.cpp  CopyMapToSolution, ChangeLine, ShowSolution, the board text
-//   pacing.cpp         ReadSlowDownFactor, cmdSlowDown_Click, the paced step delay
+//   pacing.cpp         ReadSlowDownFactor, cmdSlowDown_Click, the paced step delay (its
+//                      calibration in pacing.h)
 //   useful_level.cpp   ShowUsedMap and its bounds
 class Pushtally final : private PendingFields
 {
