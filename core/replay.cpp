@@ -273,14 +273,19 @@ Pushtally::StepEnd Pushtally::replayPlainSteps()
         if (step.caseBit == 0)
             break;
         const int next = mann + step.offset;
-        const int boxTo = next + step.offset;
         std::int16_t nextCode = replaySquare(next);
-        const StepKind kind = kindOfStep(
-            nextCode, [&] { return replaySquare(boxTo); }, step.caseBit, movesTake, pushesTake);
-        if (kind == StepKind::Move) {
+        // kindOfStep's judgement, written out: held in a variable, the kind costs the loop two
+        // to three instructions a step. The tests replay every case both ways, which holds the
+        // two together.
+        if (Square::isFree(nextCode)) {
+            if ((movesTake & step.caseBit) == 0)
+                break;
             counts.countMove();
-        } else if (kind == StepKind::Push) {
+        } else if (Square::holdsBox(nextCode)) {
+            const int boxTo = next + step.offset;
             const std::int16_t toCode = replaySquare(boxTo);
+            if (!Square::isFree(toCode) || (pushesTake & step.caseBit) == 0)
+                break;
             counts.countPush(next, boxTo, nextCode, toCode);
             const std::int16_t boxCode = withBox(toCode);
             nextCode = withoutBox(nextCode);

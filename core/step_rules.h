@@ -7,8 +7,9 @@
 
 // The rules of one replayed step, written once for the two ways a replay runs: the loop of plain
 // steps, which keeps its state in locals, and the one-step replay, which keeps it in the members
-// that a view and a question may read between steps. Both judge a letter with kindOfStep, change
-// the squares with the code functions below and count with StepCounts.
+// that a view and a question may read between steps. Both judge a letter as kindOfStep does (the
+// loop writes that judgement out), change the squares with the code functions below and count
+// with StepCounts.
 namespace StepRules {
 
 // A letter's case as a bit, so that a rule is the set of cases it lets a move or a push have.
@@ -125,7 +126,8 @@ struct StepCounts
     bool countStepEnd(bool isLastLetter, std::int16_t boxes)
     {
         const bool isSolvedNow = isSolved(boxes);
-        if (isLastLetter || isSolvedNow)
+        // The open run is looked at first: a step seldom ends a replay.
+        if (pushRun != 0 && (isLastLetter || isSolvedNow))
             closePushRun();
         return isSolvedNow;
     }
