@@ -141,3 +141,11 @@ void Pushtally::txtSolution_Change()
     if (!AnalysisCleared)
         ClearAnalysis();
 }
+
+void Pushtally::areaChanged(Field area)
+{
+    if (area == Field::txtGivenMap)
+        txtGivenMap_Change();
+    else if (area == Field::txtSolution)
+        txtSolution_Change();
+}

@@ -54,6 +54,9 @@ public:
     void ClearAnalysis();
     void txtGivenMap_Change();
     void txtSolution_Change();
+    // Every display calls this when an area's text changed, by the user or by the display: the
+    // level and the solution have change handlers, the other areas none.
+    void areaChanged(Field area);
 
     // Ends a run under way at once: the replay stops after the current step's PumpEvents and
     // the run finishes normally. For a window that is being closed.

@@ -45,12 +45,8 @@ void MemoryView::SetText(Field area, const DeferredText &text)
 
 void MemoryView::runChangeHandler(Field area)
 {
-    if (!m_logic)
-        return;
-    if (area == Field::txtGivenMap)
-        m_logic->txtGivenMap_Change();
-    else if (area == Field::txtSolution)
-        m_logic->txtSolution_Change();
+    if (m_logic)
+        m_logic->areaChanged(area);
 }
 void MemoryView::SetResetVisible(bool visible)
 {

@@ -92,16 +92,8 @@ void PageView::areaEdited(Field area)
     m_heldByPage.set(indexOf(area));
     m_isOnScreenUnknown.set(indexOf(area));
     m_behind.reset(indexOf(area));
-    runChangeHandler(area);
+    m_logic.areaChanged(area);
     finishHandler();
-}
-
-void PageView::runChangeHandler(Field area)
-{
-    if (area == Field::txtGivenMap)
-        m_logic.txtGivenMap_Change();
-    else if (area == Field::txtSolution)
-        m_logic.txtSolution_Change();
 }
 
 void PageView::finishHandler()
@@ -168,7 +160,7 @@ void PageView::SetText(Field area, std::string_view text)
     m_fields.setText(area, text);
     m_behind.set(indexOf(area));
     m_heldByPage.reset(indexOf(area));
-    runChangeHandler(area);
+    m_logic.areaChanged(area);
 }
 
 void PageView::SetText(Field area, const DeferredText &text)
@@ -176,7 +168,7 @@ void PageView::SetText(Field area, const DeferredText &text)
     m_fields.setDeferred(area, text);
     m_behind.set(indexOf(area));
     m_heldByPage.reset(indexOf(area));
-    runChangeHandler(area);
+    m_logic.areaChanged(area);
 }
 
 void PageView::SetResetVisible(bool visible)

@@ -47,7 +47,6 @@ public:
     std::int32_t StepsPerPump() const override;
 
 private:
-    void runChangeHandler(Field area);
     void finishHandler();
     void showFields();
     void showField(Field field);

@@ -328,16 +328,8 @@ void PushtallyWindow::adoptEdit(Field area)
     const bool isFromAFile = !windowFilePath().isEmpty();
     if (isFromAFile && (area == Field::txtGivenMap || area == Field::txtSolution))
         setWindowModified(true);
-    runChangeHandler(area);
+    m_logic.areaChanged(area);
     finishHandler();
-}
-
-void PushtallyWindow::runChangeHandler(Field area)
-{
-    if (area == Field::txtGivenMap)
-        m_logic.txtGivenMap_Change();
-    else if (area == Field::txtSolution)
-        m_logic.txtSolution_Change();
 }
 
 void PushtallyWindow::finishHandler()
@@ -435,14 +427,14 @@ void PushtallyWindow::SetText(Field area, std::string_view text)
 {
     m_fields.setText(area, text);
     m_behind.set(indexOf(area));
-    runChangeHandler(area);
+    m_logic.areaChanged(area);
 }
 
 void PushtallyWindow::SetText(Field area, const DeferredText &text)
 {
     m_fields.setDeferred(area, text);
     m_behind.set(indexOf(area));
-    runChangeHandler(area);
+    m_logic.areaChanged(area);
 }
 
 void PushtallyWindow::SetResetVisible(bool visible)

@@ -60,7 +60,6 @@ private:
     void paste(Field area, const QString &text);
     void adoptEdit(Field area);
     // Only the two input areas have a change handler.
-    void runChangeHandler(Field area);
     void finishHandler();
     void showFields();
     void showField(Field field);
