@@ -113,8 +113,11 @@ class PushtallyPage {
         document.getElementById('stage').style.height = (this.layout.height * scale) + 'px';
     }
 
-    call(name, types, values) {
-        return this.module.ccall(name, null, types || [], values || []);
+    // Calls an entry point that takes numbers, straight rather than through ccall: a ccall made
+    // while a replay waits for the browser takes the run's promise over, and the run would
+    // never be seen to end.
+    call(name, numbers = []) {
+        return this.module['_' + name](...numbers);
     }
 
     field(name) {
@@ -176,11 +179,11 @@ class PushtallyPage {
     }
 
     edited(name) {
-        this.call('pushtally_edited', ['number'], [this.field(name)]);
+        this.call('pushtally_edited', [this.field(name)]);
     }
 
     isIdle() {
-        return !this.isRunning && this.module.ccall('pushtally_is_idle', 'number') === 1;
+        return !this.isRunning && this.call('pushtally_is_idle') === 1;
     }
 
     chooseFile() {
