@@ -31,7 +31,7 @@ void countDelay(volatile std::int32_t &counter, std::int32_t end, int spins)
 }
 
 // How long a probe of a number of iterations takes, in nanoseconds.
-double probeNanoseconds(std::int32_t iterations, int spins)
+double timedProbeNanoseconds(std::int32_t iterations, int spins)
 {
     volatile std::int32_t counter = 0;
     const auto start = std::chrono::steady_clock::now();
@@ -41,34 +41,37 @@ double probeNanoseconds(std::int32_t iterations, int spins)
     return elapsed.count();
 }
 
-// The fastest of several short probes: a probe that the system interrupted only looks slower.
-// A probe lasts at least a millisecond, so that a clock that counts in coarse steps (a browser
-// gives a tenth of a millisecond) still measures it.
-double measuredNanosecondsPerIteration(int spins)
-{
-    constexpr double shortestProbeNanoseconds = 1'000'000.0;
-    constexpr std::int32_t mostIterations = 1 << 26;
-    std::int32_t probeIterations = 20000;
-    while (probeIterations < mostIterations
-           && probeNanoseconds(probeIterations, spins) < shortestProbeNanoseconds)
-        probeIterations *= 2;
-    double fastest = std::numeric_limits<double>::max();
-    for (int probe = 0; probe < 7; ++probe)
-        fastest = std::min(fastest, probeNanoseconds(probeIterations, spins) / probeIterations);
-    return fastest;
-}
-
 int spinsPerIteration()
 {
-    static const int spins = calibratedSpins(measuredNanosecondsPerIteration);
+    static const int spins = calibratedSpins([](int spinCount) {
+        return measuredNanosecondsPerIteration(spinCount, timedProbeNanoseconds);
+    });
     return spins;
 }
 
 } // namespace
 
+// The fastest of several probes: a probe that the system interrupted only looks slower. Each
+// probe lasts at least ten milliseconds by the clock, so that a clock that counts in coarse
+// steps (a browser may give whole milliseconds) measures it to a tenth or better.
+double measuredNanosecondsPerIteration(int spins, const ProbeClock &probe)
+{
+    constexpr double shortestProbeNanoseconds = 10'000'000.0;
+    constexpr std::int32_t mostIterations = 1 << 28;
+    std::int32_t probeIterations = 20000;
+    while (probeIterations < mostIterations
+           && probe(probeIterations, spins) < shortestProbeNanoseconds)
+        probeIterations *= 2;
+    double fastest = std::numeric_limits<double>::max();
+    for (int round = 0; round < 5; ++round)
+        fastest = std::min(fastest, probe(probeIterations, spins) / probeIterations);
+    return fastest;
+}
+
 int calibratedSpins(const std::function<double(int spins)> &nanosecondsPerIteration)
 {
-    constexpr int probeSpins = 32;
+    // Enough spins that their cost stands well above the measuring's noise.
+    constexpr int probeSpins = 256;
     const double bare = nanosecondsPerIteration(0);
     const double perSpin
         = std::max((nanosecondsPerIteration(probeSpins) - bare) / probeSpins, 0.01);

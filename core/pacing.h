@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <functional>
 
 // One iteration of the paced step delay writes the counter in the object, then runs a number of
@@ -11,6 +12,14 @@ inline constexpr double targetIterationNanoseconds = 10.0;
 // iteration with a number of spins costs on this machine. The bare loop (no spins) costs
 // something of its own on every iteration, which the spins only make up to the target: a
 // machine whose bare loop already takes the target or longer spins not at all. One spin's cost
-// is the difference between the bare loop and one with a few dozen spins; a difference lost in
+// is the difference between the bare loop and one with a few hundred spins; a difference lost in
 // the measuring's noise counts as a hundredth of a nanosecond.
 int calibratedSpins(const std::function<double(int spins)> &nanosecondsPerIteration);
+
+// How long, by the clock, a probe took: a number of iterations of the delay loop, each with a
+// number of spins, in nanoseconds.
+using ProbeClock = std::function<double(std::int32_t iterations, int spins)>;
+
+// What one iteration with that many spins costs, measured with probes long enough that a clock
+// counting in whole milliseconds still gives it to a tenth.
+double measuredNanosecondsPerIteration(int spins, const ProbeClock &probe);

@@ -2,6 +2,9 @@
 #include "tests/support/analysis_fixture.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <random>
 
 TEST(Pacing, FactorIsRoundedClampedAndWrittenBack)
 {
@@ -66,6 +69,37 @@ TEST(Pacing, CalibratedSpinsMakeUpTheBareLoopToTheTargetIteration)
         EXPECT_EQ(spins, c.spins);
         EXPECT_NEAR(iteration(spins), std::max(c.bareNanoseconds, targetIterationNanoseconds),
                     c.spinNanoseconds / 2);
+    }
+}
+
+// The measuring on model machines whose clock counts whole milliseconds, as a browser's may, and
+// whose probes start anywhere within a tick: the calibration still brings the iteration within a
+// tenth and a half of the target.
+TEST(Pacing, CalibrationHoldsWithAClockOfWholeMilliseconds)
+{
+    constexpr double tick = 1'000'000.0;
+    std::mt19937 random(1);
+    std::uniform_real_distribution<double> startInTick(0.0, tick);
+    const struct
+    {
+        double bareNanoseconds;
+        double spinNanoseconds;
+    } machines[] = {{0.5, 0.25}, {2.0, 0.3}, {4.0, 0.5}, {1.0, 0.05}};
+    for (const auto &machine : machines) {
+        for (int run = 0; run < 20; ++run) {
+            const auto probe = [&](std::int32_t iterations, int spins) {
+                const double start = startInTick(random);
+                const double took
+                    = iterations * (machine.bareNanoseconds + machine.spinNanoseconds * spins);
+                return std::floor((start + took) / tick) * tick;
+            };
+            const int spins = calibratedSpins(
+                [&](int spinCount) { return measuredNanosecondsPerIteration(spinCount, probe); });
+            EXPECT_NEAR(machine.bareNanoseconds + machine.spinNanoseconds * spins,
+                        targetIterationNanoseconds, targetIterationNanoseconds * 0.15)
+                << "bare " << machine.bareNanoseconds << " ns, a spin " << machine.spinNanoseconds
+                << " ns";
+        }
     }
 }
 
