@@ -8,9 +8,9 @@ run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libutfcpp-
 # Building the .deb (dpkg-shlibdeps is in dpkg-dev) and checking what it holds.
 package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils man-db groff-base file
                   lintian)
-# The page: em++ builds it, Node.js runs its module, headless Chromium its tests.
+# The page: em++ builds it, Node.js runs its module, headless Chromium and Firefox its tests.
 web_packages=(cmake ninja-build libutfcpp-dev nlohmann-json3-dev emscripten nodejs)
-web_test_packages=("${web_packages[@]}" chromium chromium-driver python3-selenium)
+web_test_packages=("${web_packages[@]}" chromium chromium-driver firefox-esr python3-selenium)
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
                clang-14 libclang-rt-14-dev clang-format xvfb xauth "${web_test_packages[@]}")
 

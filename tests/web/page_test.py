@@ -1,8 +1,8 @@
-"""The page in headless Chromium, driven as a user drives it: pastes, clicks, the keyboard, the
+"""The page in headless Chromium or Firefox, driven as a user drives it: pastes, clicks, the keyboard, the
 question and the collection chooser. Every figure the page shows is also held to the report of
 the checker's own analysis, run in the same module on the same texts.
 
-Usage: page_test.py PAGE_FOLDER TESTS_DATA_FOLDER BENCH_LEVEL BENCH_SOLUTION
+Usage: page_test.py PAGE_FOLDER TESTS_DATA_FOLDER BENCH_LEVEL BENCH_SOLUTION [chromium|firefox]
 """
 
 import functools
@@ -21,7 +21,10 @@ from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+import marionette
+
 PAGE, DATA, BENCH_LEVEL, BENCH_SOLUTION = sys.argv[1:5]
+BROWSER = sys.argv[5] if len(sys.argv) > 5 else "chromium"
 
 # The level of the worked examples, and its solution whose third letter breaks the strict rule.
 LEVEL = "#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######\r\n"
@@ -66,12 +69,18 @@ def start_chromium(profile):
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
+def start_browser(profile):
+    if BROWSER == "firefox":
+        return marionette.Firefox(profile)
+    return start_chromium(profile)
+
+
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = start_server()
-        cls.profile = tempfile.mkdtemp(prefix="pushtally-chromium-")
-        cls.browser = start_chromium(cls.profile)
+        cls.profile = tempfile.mkdtemp(prefix="pushtally-%s-" % BROWSER)
+        cls.browser = start_browser(cls.profile)
 
     @classmethod
     def tearDownClass(cls):
@@ -105,9 +114,20 @@ class PageTest(unittest.TestCase):
     def area_text(self, name):
         return self.run_js("return window.pushtally.areas.get(arguments[0]).text()", name)
 
+    def select_all_of(self, name):
+        self.run_js("const area = document.getElementById(arguments[0]);"
+                    "area.focus(); area.select();", name)
+        return self.element(name)
+
     def paste(self, name, text):
         """A paste of the text into the area, replacing its selection: the clipboard's text as
         another program put it there."""
+        if BROWSER == "firefox":
+            # Firefox lets a test put the text on its own clipboard, so the paste is a real one.
+            self.browser.set_clipboard_text(text)
+            self.select_all_of(name).send_keys(Keys.CONTROL, "v")
+            return
+        # Chromium's clipboard is out of a test's reach: the paste event the browser would send.
         self.run_js("""
             const area = document.getElementById(arguments[0]);
             area.focus();
@@ -120,6 +140,9 @@ class PageTest(unittest.TestCase):
 
     def copied(self, name):
         """What a copy of the whole area puts on the clipboard."""
+        if BROWSER == "firefox":
+            self.select_all_of(name).send_keys(Keys.CONTROL, "c")
+            return self.browser.clipboard_text()
         return self.run_js("""
             const area = document.getElementById(arguments[0]);
             area.focus();
@@ -251,8 +274,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(label.text, strict)
 
     def test_reset_to_0_ends_a_paced_replay(self):
-        # Up and down a while, then the solution.
-        solution = "du" * 15 + "RRdlldRR"
+        # Up and down a while, then the solution: at the slowest pace, some 40 s.
+        solution = "du" * 200 + "RRdlldRR"
         self.paste("txtGivenMap", LEVEL)
         self.paste("txtSolution", solution)
         slow_down = self.element("txtSlowDown")
@@ -262,16 +285,20 @@ class PageTest(unittest.TestCase):
         self.wait_for("!document.getElementById('cmdSlowDown').hidden")
         # The replay shows its steps while it waits between them.
         self.wait_for("Number(document.getElementById('lblMoves').textContent) >= 3")
-        self.assertTrue(self.run_js("return window.pushtally.isRunning"))
+        self.run_js("""
+            const moves = document.getElementById('lblMoves');
+            document.getElementById('cmdSlowDown').addEventListener(
+                'click', () => { window.movesAtReset = Number(moves.textContent); });""")
         self.element("cmdSlowDown").click()
         self.wait_until_idle()
+        self.assertLess(self.run_js("return window.movesAtReset"), len(solution))
         self.assertEqual(slow_down.get_attribute("value"), "0")
         self.assertFalse(self.element("cmdSlowDown").is_displayed())
         self.assert_shows_report(self.headless_report(LEVEL, solution))
 
     def test_a_collection_opens_and_a_board_is_chosen(self):
         chooser = self.browser.find_element(By.CSS_SELECTOR, "input[type=file]")
-        chooser.send_keys(os.path.join(DATA, "collection.sok"))
+        chooser.send_keys(os.path.abspath(os.path.join(DATA, "collection.sok")))
         self.wait_for("document.getElementById('dlgCollection') !== null")
         self.assertIn("Checker fixtures - collection.sok", self.element("dlgCollection").text)
         filter_box = self.element("txtFilter")
@@ -285,7 +312,8 @@ class PageTest(unittest.TestCase):
         sections = self.run_js("return Array.from(document.getElementById('lstSections').rows)"
                                ".map((row) => row.cells[1].textContent)")
         self.assertEqual(sections[:3], ["Solution 8/4", "Over two lines with counts", "Wall"])
-        self.browser.find_elements(By.CSS_SELECTOR, "#lstSections tr")[1].click()
+        # A click on the second section's name (Firefox's driver takes no click on a row itself).
+        self.browser.find_elements(By.CSS_SELECTOR, "#lstSections td:nth-child(2)")[1].click()
         self.element("btnChooserOpen").click()
         self.wait_for("document.getElementById('dlgCollection') === null")
         level = self.area_text("txtGivenMap")
@@ -347,7 +375,8 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.text("lblMoves"), "32766")
         self.assertEqual(self.text("lblValidSolution"), "YES")
         self.assert_shows_report(self.headless_report(level, solution))
-        print("\nthe 32,766-letter input: verdict %.1f ms after the click" % milliseconds,
+        print("\nthe 32,766-letter input in %s: verdict %.1f ms after the click"
+              % (BROWSER, milliseconds),
               file=sys.stderr)
 
 
