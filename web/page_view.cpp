@@ -67,8 +67,11 @@ PageView::PageView()
 
 void PageView::analyseClicked()
 {
-    m_pumpedAt = -1.0; // a run yields at its first step, so that its picture shows
-    m_shownAt = -1.0;
+    // The first picture waits a frame, as the next ones do: a run that ends sooner shows only
+    // its end, and the browser lays out no picture that would not stay on screen.
+    m_pumpedAt = emscripten_get_now();
+    m_shownAt = m_pumpedAt;
+    m_frameInterval = frameMilliseconds;
     m_logic.btnAnalyse_Click();
     finishHandler();
 }
@@ -185,7 +188,7 @@ std::int16_t PageView::AskYesNo(std::string_view message, std::string_view title
 
 std::int32_t PageView::StepsPerPump() const
 {
-    return m_pumpedAt < 0.0 ? 1 : stepsBetweenClockReadings;
+    return stepsBetweenClockReadings;
 }
 
 void PageView::PumpEvents()
@@ -193,10 +196,10 @@ void PageView::PumpEvents()
     // A paced replay yields at every step and shows it, as it waits between steps anyway.
     const bool isPaced = m_logic.SlowDown != 0;
     const double now = emscripten_get_now();
-    if (!isPaced && m_pumpedAt >= 0.0 && now - m_pumpedAt < yieldIntervalMilliseconds)
+    if (!isPaced && now - m_pumpedAt < yieldIntervalMilliseconds)
         return;
     writePendingFields();
-    const bool isFrameDue = isPaced || m_shownAt < 0.0 || now - m_shownAt >= m_frameInterval;
+    const bool isFrameDue = isPaced || now - m_shownAt >= m_frameInterval;
     if (isFrameDue)
         showFields();
     pageYield();

@@ -60,7 +60,7 @@ private:
     // since then, until the view takes its text.
     std::array<std::string, fieldCount> m_onScreen;
     std::bitset<fieldCount> m_isOnScreenUnknown;
-    double m_shownAt = -1.0;      // when a replay last showed its fields, in milliseconds
+    double m_shownAt = 0.0;       // when a replay last showed its fields, in milliseconds
     double m_frameInterval = 0.0; // milliseconds between two pictures of a replay
-    double m_pumpedAt = -1.0;     // when the replay last yielded to the browser
+    double m_pumpedAt = 0.0;      // when the replay last yielded to the browser
 };
