@@ -5,23 +5,17 @@ the checker's own analysis, run in the same module on the same texts.
 Usage: page_test.py PAGE_FOLDER TESTS_DATA_FOLDER BENCH_LEVEL BENCH_SOLUTION [chromium|firefox]
 """
 
-import functools
-import http.server
 import os
 import shutil
-import socketserver
 import sys
 import tempfile
-import threading
 import time
 import unittest
 
-from selenium import webdriver
-from selenium.webdriver.chrome.service import Service
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
-import marionette
+import browsers
 
 PAGE, DATA, BENCH_LEVEL, BENCH_SOLUTION = sys.argv[1:5]
 BROWSER = sys.argv[5] if len(sys.argv) > 5 else "chromium"
@@ -46,41 +40,12 @@ FRAMES = {
 }
 
 
-class QuietHandler(http.server.SimpleHTTPRequestHandler):
-    def log_message(self, *arguments):
-        pass
-
-
-def start_server():
-    handler = functools.partial(QuietHandler, directory=PAGE)
-    server = socketserver.TCPServer(("127.0.0.1", 0), handler)
-    threading.Thread(target=server.serve_forever, daemon=True).start()
-    return server
-
-
-def start_chromium(profile):
-    options = webdriver.ChromeOptions()
-    options.binary_location = "/usr/bin/chromium"
-    for argument in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync",
-                     "--user-data-dir=" + profile, "--window-size=900,700"]:
-        options.add_argument(argument)
-    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
-
-
-def start_browser(profile):
-    if BROWSER == "firefox":
-        return marionette.Firefox(profile)
-    return start_chromium(profile)
-
-
 class PageTest(unittest.TestCase):
     @classmethod
     def setUpClass(cls):
-        cls.server = start_server()
+        cls.server = browsers.start_server(PAGE)
         cls.profile = tempfile.mkdtemp(prefix="pushtally-%s-" % BROWSER)
-        cls.browser = start_browser(cls.profile)
+        cls.browser = browsers.start(BROWSER, cls.profile)
 
     @classmethod
     def tearDownClass(cls):
@@ -89,7 +54,7 @@ class PageTest(unittest.TestCase):
         shutil.rmtree(cls.profile, ignore_errors=True)
 
     def setUp(self):
-        self.open_page("http://127.0.0.1:%d/pushtally.html" % self.server.server_address[1])
+        self.open_page(browsers.page_address(self.server))
 
     def open_page(self, address):
         self.browser.get(address)

@@ -1,0 +1,49 @@
+"""The page served on localhost and the headless browsers that open it, for its tests and its
+benchmark."""
+
+import functools
+import http.server
+import socketserver
+import threading
+
+from selenium import webdriver
+from selenium.webdriver.chrome.service import Service
+
+import marionette
+
+NAMES = ["chromium", "firefox"]
+
+
+class QuietHandler(http.server.SimpleHTTPRequestHandler):
+    def log_message(self, *arguments):
+        pass
+
+
+def start_server(folder):
+    """Serves the folder on a free port of 127.0.0.1 until the server's shutdown()."""
+    handler = functools.partial(QuietHandler, directory=folder)
+    server = socketserver.TCPServer(("127.0.0.1", 0), handler)
+    threading.Thread(target=server.serve_forever, daemon=True).start()
+    return server
+
+
+def page_address(server):
+    return "http://127.0.0.1:%d/pushtally.html" % server.server_address[1]
+
+
+def start_chromium(profile):
+    options = webdriver.ChromeOptions()
+    options.binary_location = "/usr/bin/chromium"
+    for argument in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
+                     "--no-first-run", "--disable-background-networking",
+                     "--disable-component-update", "--disable-sync",
+                     "--user-data-dir=" + profile, "--window-size=900,700"]:
+        options.add_argument(argument)
+    return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
+
+
+def start(name, profile):
+    """The named browser, headless, with a new profile in the given folder."""
+    if name == "firefox":
+        return marionette.Firefox(profile)
+    return start_chromium(profile)
