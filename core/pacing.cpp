@@ -41,22 +41,41 @@ double timedProbeNanoseconds(std::int32_t iterations, int spins)
     return elapsed.count();
 }
 
+// The largest of a few steps of the clock: a browser's clock counts in steps as coarse as a
+// millisecond, a desktop's in nanoseconds.
+double clockStepNanoseconds()
+{
+    std::chrono::duration<double, std::nano> largest{0.0};
+    for (int step = 0; step < 3; ++step) {
+        const auto start = std::chrono::steady_clock::now();
+        auto now = start;
+        while (now == start)
+            now = std::chrono::steady_clock::now();
+        largest = std::max<std::chrono::duration<double, std::nano>>(largest, now - start);
+    }
+    return largest.count();
+}
+
 int spinsPerIteration()
 {
-    static const int spins = calibratedSpins([](int spinCount) {
-        return measuredNanosecondsPerIteration(spinCount, timedProbeNanoseconds);
-    });
+    static const int spins = [] {
+        const double clockStep = clockStepNanoseconds();
+        return calibratedSpins([clockStep](int spinCount) {
+            return measuredNanosecondsPerIteration(spinCount, clockStep, timedProbeNanoseconds);
+        });
+    }();
     return spins;
 }
 
 } // namespace
 
 // The fastest of several probes: a probe that the system interrupted only looks slower. Each
-// probe lasts at least ten milliseconds by the clock, so that a clock that counts in coarse
-// steps (a browser may give whole milliseconds) measures it to a tenth or better.
-double measuredNanosecondsPerIteration(int spins, const ProbeClock &probe)
+// probe lasts a millisecond or more by the clock, and ten of the clock's steps, so that a clock
+// that counts in coarse steps still measures it to a tenth.
+double measuredNanosecondsPerIteration(int spins, double clockStepNanoseconds,
+                                       const ProbeClock &probe)
 {
-    constexpr double shortestProbeNanoseconds = 10'000'000.0;
+    const double shortestProbeNanoseconds = std::max(1'000'000.0, 10.0 * clockStepNanoseconds);
     constexpr std::int32_t mostIterations = 1 << 28;
     std::int32_t probeIterations = 20000;
     while (probeIterations < mostIterations

@@ -21,5 +21,6 @@ int calibratedSpins(const std::function<double(int spins)> &nanosecondsPerIterat
 using ProbeClock = std::function<double(std::int32_t iterations, int spins)>;
 
 // What one iteration with that many spins costs, measured with probes long enough that a clock
-// counting in whole milliseconds still gives it to a tenth.
-double measuredNanosecondsPerIteration(int spins, const ProbeClock &probe);
+// counting in steps of clockStepNanoseconds still gives it to a tenth.
+double measuredNanosecondsPerIteration(int spins, double clockStepNanoseconds,
+                                       const ProbeClock &probe);

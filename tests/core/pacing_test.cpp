@@ -73,8 +73,8 @@ TEST(Pacing, CalibratedSpinsMakeUpTheBareLoopToTheTargetIteration)
 }
 
 // The measuring on model machines whose clock counts whole milliseconds, as a browser's may, and
-// whose probes start anywhere within a tick: the calibration still brings the iteration within a
-// tenth and a half of the target.
+// whose probes start anywhere within a tick: probes as long as the clock's step asks for still
+// bring the iteration within a tenth and a half of the target.
 TEST(Pacing, CalibrationHoldsWithAClockOfWholeMilliseconds)
 {
     constexpr double tick = 1'000'000.0;
@@ -93,8 +93,9 @@ TEST(Pacing, CalibrationHoldsWithAClockOfWholeMilliseconds)
                     = iterations * (machine.bareNanoseconds + machine.spinNanoseconds * spins);
                 return std::floor((start + took) / tick) * tick;
             };
-            const int spins = calibratedSpins(
-                [&](int spinCount) { return measuredNanosecondsPerIteration(spinCount, probe); });
+            const int spins = calibratedSpins([&](int spinCount) {
+                return measuredNanosecondsPerIteration(spinCount, tick, probe);
+            });
             EXPECT_NEAR(machine.bareNanoseconds + machine.spinNanoseconds * spins,
                         targetIterationNanoseconds, targetIterationNanoseconds * 0.15)
                 << "bare " << machine.bareNanoseconds << " ns, a spin " << machine.spinNanoseconds
