@@ -82,20 +82,41 @@ double measuredNanosecondsPerIteration(int spins, double clockStepNanoseconds,
            && probe(probeIterations, spins) < shortestProbeNanoseconds)
         probeIterations *= 2;
     double fastest = std::numeric_limits<double>::max();
-    for (int round = 0; round < 5; ++round)
+    for (int round = 0; round < 3; ++round)
         fastest = std::min(fastest, probe(probeIterations, spins) / probeIterations);
     return fastest;
 }
 
 int calibratedSpins(const std::function<double(int spins)> &nanosecondsPerIteration)
 {
-    // Enough spins that their cost stands well above the measuring's noise.
-    constexpr int probeSpins = 256;
-    const double bare = nanosecondsPerIteration(0);
-    const double perSpin
-        = std::max((nanosecondsPerIteration(probeSpins) - bare) / probeSpins, 0.01);
-    return std::max(0,
-                    static_cast<int>(std::lround((targetIterationNanoseconds - bare) / perSpin)));
+    constexpr double target = targetIterationNanoseconds;
+    constexpr int mostSpins = 1 << 16;
+    int below = 0; // spins whose iteration falls short of the target
+    double belowCost = nanosecondsPerIteration(below);
+    if (belowCost >= target)
+        return 0;
+    // Doubling to spins that reach the target...
+    int reaching = 4;
+    double reachingCost = nanosecondsPerIteration(reaching);
+    while (reachingCost < target && reaching < mostSpins) {
+        below = reaching;
+        belowCost = reachingCost;
+        reaching *= 2;
+        reachingCost = nanosecondsPerIteration(reaching);
+    }
+    // ...then halving the gap between the two.
+    while (reaching - below > 1) {
+        const int middle = below + (reaching - below) / 2;
+        const double cost = nanosecondsPerIteration(middle);
+        if (cost < target) {
+            below = middle;
+            belowCost = cost;
+        } else {
+            reaching = middle;
+            reachingCost = cost;
+        }
+    }
+    return target - belowCost <= reachingCost - target ? below : reaching;
 }
 
 void Pushtally::calibrateStepDelay()

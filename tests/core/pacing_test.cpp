@@ -41,10 +41,10 @@ TEST(Pacing, StepDelayCountsSlowDownIterations)
 }
 
 // The calibration on model machines whose iteration costs a fixed time of its own (the bare
-// loop) plus a fixed time per spin, as the real delay loop does: the spins it chooses bring the
-// iteration to the target, the bare loop's own cost included, never above it by more than half a
-// spin, or leave a bare loop longer than that alone; how long the real loop takes on this machine
-// is not a test's business.
+// loop) plus a time per spin, which on one machine grows with the spins, as in a browser: the
+// spins it chooses bring the iteration to the target, the bare loop's own cost included, never
+// further from it than half a spin, or leave a bare loop longer than that alone; how long the
+// real loop takes on this machine is not a test's business.
 TEST(Pacing, CalibratedSpinsMakeUpTheBareLoopToTheTargetIteration)
 {
     const struct
@@ -52,23 +52,26 @@ TEST(Pacing, CalibratedSpinsMakeUpTheBareLoopToTheTargetIteration)
         const char *machine;
         double bareNanoseconds;
         double spinNanoseconds;
+        double growthNanoseconds; // a spin's further cost for each spin of its iteration
         int spins;
     } cases[] = {
-        {"fast", 0.5, 0.25, 38},
-        {"a costly bare loop", 4.0, 0.5, 12},
-        {"spins that do not divide the rest evenly", 1.0, 0.7, 13},
-        {"a bare loop as long as the target", 10.0, 0.5, 0},
-        {"a bare loop longer than the target", 25.0, 1.0, 0},
+        {"fast", 0.5, 0.25, 0.0, 38},
+        {"a costly bare loop", 4.0, 0.5, 0.0, 12},
+        {"spins that do not divide the rest evenly", 1.0, 0.7, 0.0, 13},
+        {"spins that cost more in a longer run", 2.9, 0.3, 0.005, 18},
+        {"a bare loop as long as the target", 10.0, 0.5, 0.0, 0},
+        {"a bare loop longer than the target", 25.0, 1.0, 0.0, 0},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.machine);
         const auto iteration = [&c](int spins) {
-            return c.bareNanoseconds + c.spinNanoseconds * spins;
+            return c.bareNanoseconds + c.spinNanoseconds * spins
+                   + c.growthNanoseconds * spins * spins;
         };
         const int spins = calibratedSpins(iteration);
         EXPECT_EQ(spins, c.spins);
         EXPECT_NEAR(iteration(spins), std::max(c.bareNanoseconds, targetIterationNanoseconds),
-                    c.spinNanoseconds / 2);
+                    (iteration(spins + 1) - iteration(spins)) / 2);
     }
 }
 
