@@ -17,19 +17,6 @@ import time
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browsers  # noqa: E402
 
-VERDICT_AFTER_CLICK = """
-    const done = arguments[arguments.length - 1];
-    const verdict = document.getElementById('lblValidSolution');
-    const start = performance.now();
-    new MutationObserver((changes, observer) => {
-        if (verdict.textContent !== '') {
-            observer.disconnect();
-            done(performance.now() - start);
-        }
-    }).observe(verdict, {childList: true, characterData: true, subtree: true});
-    document.getElementById('btnAnalyse').click();
-"""
-
 
 def wait_for(browser, condition, seconds=60):
     deadline = time.monotonic() + seconds
@@ -48,7 +35,7 @@ def verdict_times(browser, address, level, solution, tries):
             window.pushtally.areas.get('txtGivenMap').replaceAll(arguments[0]);
             window.pushtally.areas.get('txtSolution').replaceAll(arguments[1]);
         """, level, solution)
-        times.append(browser.execute_async_script(VERDICT_AFTER_CLICK))
+        times.append(browsers.verdict_after_click(browser))
         wait_for(browser, "!window.pushtally.isRunning")
     return times
 

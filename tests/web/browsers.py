@@ -47,3 +47,19 @@ def start(name, profile):
     if name == "firefox":
         return marionette.Firefox(profile)
     return start_chromium(profile)
+
+
+def verdict_after_click(browser):
+    """Clicks "Analyse" and gives the milliseconds until the verdict shows."""
+    return browser.execute_async_script("""
+        const done = arguments[arguments.length - 1];
+        const verdict = document.getElementById('lblValidSolution');
+        const start = performance.now();
+        new MutationObserver((changes, observer) => {
+            if (verdict.textContent !== '') {
+                observer.disconnect();
+                done(performance.now() - start);
+            }
+        }).observe(verdict, {childList: true, characterData: true, subtree: true});
+        document.getElementById('btnAnalyse').click();
+    """)

@@ -324,18 +324,7 @@ class PageTest(unittest.TestCase):
         self.paste("txtGivenMap", level)
         self.paste("txtSolution", solution)
         self.browser.set_script_timeout(60)
-        milliseconds = self.browser.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            const verdict = document.getElementById('lblValidSolution');
-            const start = performance.now();
-            new MutationObserver((changes, observer) => {
-                if (verdict.textContent !== '') {
-                    observer.disconnect();
-                    done(performance.now() - start);
-                }
-            }).observe(verdict, {childList: true, characterData: true, subtree: true});
-            document.getElementById('btnAnalyse').click();
-        """)
+        milliseconds = browsers.verdict_after_click(self.browser)
         self.wait_until_idle()
         self.assertEqual(self.text("lblMoves"), "32766")
         self.assertEqual(self.text("lblValidSolution"), "YES")
