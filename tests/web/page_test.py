@@ -292,6 +292,21 @@ class PageTest(unittest.TestCase):
         self.wait_until_idle()
         self.assert_shows_report(self.headless_report(level, "RRdlldRR"))
 
+    def test_a_file_dropped_onto_an_area_opens_as_a_file(self):
+        # A level file dropped onto the solution area: it goes into "Level" as it stands, and
+        # the area it fell on takes nothing of it.
+        self.run_js("""
+            const files = new DataTransfer();
+            files.items.add(new File([arguments[0]], 'level.xsb'));
+            const area = document.getElementById('txtSolution');
+            for (const type of ['dragenter', 'dragover', 'drop'])
+                area.dispatchEvent(new DragEvent(type, {dataTransfer: files, bubbles: true,
+                                                        cancelable: true}));
+        """, LEVEL)
+        self.wait_for("window.pushtally.areas.get('txtGivenMap').text() !== ''")
+        self.assertEqual(self.area_text("txtGivenMap"), LEVEL)
+        self.assertEqual(self.area_text("txtSolution"), "")
+
     def test_a_text_shown_in_part_is_edited_copied_and_analysed_whole(self):
         # Longer than the area shows (100,000 units), with CR LF inside and at the cut.
         solution = "RRdl\r\nldRR" * 15000
