@@ -42,6 +42,14 @@ bool isCut(const QTextBlock &block)
     return block.isValid() && block.blockNumber() > 0 && breakBefore(block) == LineBreak::None;
 }
 
+// The end of the whole line that a block is part of: a cut is not a line's end.
+int endOfLine(QTextBlock block)
+{
+    while (isCut(block.next()))
+        block = block.next();
+    return block.position() + block.length() - 1;
+}
+
 bool holdsLineBreak(const QString &text)
 {
     return std::any_of(text.begin(), text.end(), [](QChar c) {
@@ -400,7 +408,7 @@ void LongTextArea::keyPressEvent(QKeyEvent *event)
         ensureCursorVisible();
         return;
     }
-    if (moveToLineEdge(event) || deleteWord(event))
+    if (moveToLineEdge(event) || deleteWord(event) || deleteToLineEnd(event))
         return;
     stepOverCut(event);
     QPlainTextEdit::keyPressEvent(event);
@@ -440,17 +448,30 @@ bool LongTextArea::moveToLineEdge(const QKeyEvent *event)
                          || event->matches(QKeySequence::SelectStartOfLine);
     QTextCursor cursor = textCursor();
     QTextBlock block = cursor.block();
-    int position = block.position();
+    int position = 0;
     if (toEnd) {
-        while (isCut(block.next()))
-            block = block.next();
-        position = block.position() + block.length() - 1;
+        position = endOfLine(block);
     } else {
         while (isCut(block))
             block = block.previous();
         position = block.position();
     }
     cursor.setPosition(position, selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
+    return true;
+}
+
+// Ctrl+K removes from the cursor's anchor to the end of the whole line, as a plain editor holding
+// the line does: at the end of a piece it would stop at the cut, one character before it it would
+// take that character alone. At the end of the line it removes nothing, as the editor's own.
+bool LongTextArea::deleteToLineEnd(const QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::DeleteEndOfLine))
+        return false;
+    QTextCursor cursor = textCursor();
+    cursor.setPosition(endOfLine(cursor.block()), QTextCursor::KeepAnchor);
+    cursor.removeSelectedText();
     setTextCursor(cursor);
     ensureCursorVisible();
     return true;

@@ -72,6 +72,7 @@ private:
     void stepOverCut(const QKeyEvent *event);
     bool moveToLineEdge(const QKeyEvent *event);
     bool deleteWord(const QKeyEvent *event);
+    bool deleteToLineEnd(const QKeyEvent *event);
     int wordEdge(int position, bool isForward) const;
 
     mutable QString m_text; // what `text` gives, while it is known

@@ -149,8 +149,8 @@ private slots:
     void dropNextToACut();
     void pastesKeepBlocksWithinAPiece_data();
     void pastesKeepBlocksWithinAPiece();
-    void wordDeletionActsOnTheWholeLine_data();
-    void wordDeletionActsOnTheWholeLine();
+    void wordAndLineEndDeletionActOnTheWholeLine_data();
+    void wordAndLineEndDeletionActOnTheWholeLine();
     void everyReturnTypesAnLf_data();
     void everyReturnTypesAnLf();
     void inputMethodCommitsALineBreakExactly_data();
@@ -529,7 +529,7 @@ void LongTextAreaTest::pastesKeepBlocksWithinAPiece()
     }
 }
 
-void LongTextAreaTest::wordDeletionActsOnTheWholeLine_data()
+void LongTextAreaTest::wordAndLineEndDeletionActOnTheWholeLine_data()
 {
     // The first cut falls between "abc" and "def".
     const QString words = letters(piece - 4) + " abc" + "def gh.." + letters(piece);
@@ -562,16 +562,31 @@ void LongTextAreaTest::wordDeletionActsOnTheWholeLine_data()
         << "ab\r\n" + letters(piece + 1) << QList<int>{1, 0} << back << "ab" + letters(piece + 1);
     QTest::newRow("forth from the end of a line")
         << letters(piece + 1) + "\r\nab" << QList<int>{1, -1} << forth << letters(piece + 1) + "ab";
+    // Ctrl+K takes the rest of the line, cuts and all; at the end of the line, nothing.
+    const QKeyCombination toLineEnd(Qt::ControlModifier, Qt::Key_K);
+    QTest::newRow("to the line's end from the end of a piece")
+        << words << QList<int>{0, -1} << toLineEnd << words.left(piece);
+    QTest::newRow("to the line's end from one before a cut")
+        << words << QList<int>{0, -2} << toLineEnd << words.left(piece - 1);
+    QTest::newRow("to the line's end from inside a later piece")
+        << words << QList<int>{1, 3} << toLineEnd << words.left(piece + 3);
+    QTest::newRow("to the line's end at its end")
+        << letters(piece + 1) + "\r\nab" << QList<int>{1, -1} << toLineEnd
+        << letters(piece + 1) + "\r\nab";
 }
 
-// Ctrl+Backspace and Ctrl+Delete remove what a plain editor holding the same line would remove,
-// wherever the line was cut into pieces.
-void LongTextAreaTest::wordDeletionActsOnTheWholeLine()
+// Ctrl+Backspace, Ctrl+Delete and Ctrl+K remove what a plain editor holding the same line would
+// remove, wherever the line was cut into pieces.
+void LongTextAreaTest::wordAndLineEndDeletionActOnTheWholeLine()
 {
     QFETCH(QString, text);
     QFETCH(QList<int>, cursor);
     QFETCH(QKeyCombination, key);
     QFETCH(QString, expected);
+    if (key.key() == Qt::Key_K
+        && QKeySequence::keyBindings(QKeySequence::DeleteEndOfLine).isEmpty())
+        QSKIP("This platform binds no key to deleting to the end of the line; the run under X "
+              "takes these rows.");
     LongTextArea area;
     area.showText(text);
     QTextCursor place = area.textCursor();
