@@ -137,6 +137,22 @@ private:
     bool m_isForward;
 };
 
+// Whether a position at the edge of a cut falls inside a word of the line, where a plain editor
+// holding the line would not stop a word move.
+bool isInsideAWordAtACut(const QTextDocument *document, int position)
+{
+    const QTextBlock block = document->findBlock(position);
+    const bool isAtCut
+        = (position == block.position() && isCut(block))
+          || (position == block.position() + block.length() - 1 && isCut(block.next()));
+    if (!isAtCut)
+        return false;
+    const std::optional<QChar> before = LineWalk(document, position, false).next();
+    const std::optional<QChar> after = LineWalk(document, position, true).next();
+    return before && after && wordClass(*before) != WordClass::Space
+           && wordClass(*before) == wordClass(*after);
+}
+
 } // namespace
 
 LongTextArea::LongTextArea(QWidget *parent)
@@ -408,7 +424,7 @@ void LongTextArea::keyPressEvent(QKeyEvent *event)
         ensureCursorVisible();
         return;
     }
-    if (moveToLineEdge(event) || deleteWord(event) || deleteToLineEnd(event))
+    if (moveToLineEdge(event) || moveByWord(event) || deleteWord(event) || deleteToLineEnd(event))
         return;
     stepOverCut(event);
     QPlainTextEdit::keyPressEvent(event);
@@ -474,6 +490,25 @@ bool LongTextArea::deleteToLineEnd(const QKeyEvent *event)
     cursor.removeSelectedText();
     setTextCursor(cursor);
     ensureCursorVisible();
+    return true;
+}
+
+// Ctrl+Left and Ctrl+Right, with Shift selecting, go from word to word of the whole line: the
+// editor's own move stops at a cut as at the end of a line, so where the cut falls inside a word
+// the move goes on from there.
+bool LongTextArea::moveByWord(QKeyEvent *event)
+{
+    if (!event->matches(QKeySequence::MoveToNextWord)
+        && !event->matches(QKeySequence::MoveToPreviousWord)
+        && !event->matches(QKeySequence::SelectNextWord)
+        && !event->matches(QKeySequence::SelectPreviousWord))
+        return false;
+    int from = 0;
+    do {
+        from = textCursor().position();
+        QPlainTextEdit::keyPressEvent(event);
+    } while (textCursor().position() != from
+             && isInsideAWordAtACut(document(), textCursor().position()));
     return true;
 }
 

@@ -71,6 +71,7 @@ private:
     qsizetype cutLength(QStringView text) const;
     void stepOverCut(const QKeyEvent *event);
     bool moveToLineEdge(const QKeyEvent *event);
+    bool moveByWord(QKeyEvent *event);
     bool deleteWord(const QKeyEvent *event);
     bool deleteToLineEnd(const QKeyEvent *event);
     int wordEdge(int position, bool isForward) const;

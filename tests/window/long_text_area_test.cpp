@@ -115,7 +115,14 @@ void drop(LongTextArea &area, int position, const QMimeData &data)
 }
 
 // What a plain editor holding a line without line breaks leaves of it after a key at a position.
-QString plainEditorAfter(const QString &line, int position, const QKeyCombination &key)
+struct PlainEditor
+{
+    QString text;
+    int anchor;
+    int cursor;
+};
+
+PlainEditor plainEditorAfter(const QString &line, int position, const QKeyCombination &key)
 {
     QPlainTextEdit editor;
     editor.setPlainText(line);
@@ -123,7 +130,8 @@ QString plainEditorAfter(const QString &line, int position, const QKeyCombinatio
     cursor.setPosition(position);
     editor.setTextCursor(cursor);
     QTest::keyClick(&editor, key.key(), key.keyboardModifiers());
-    return editor.document()->toRawText();
+    return {editor.document()->toRawText(), editor.textCursor().anchor(),
+            editor.textCursor().position()};
 }
 
 } // namespace
@@ -151,6 +159,8 @@ private slots:
     void pastesKeepBlocksWithinAPiece();
     void wordAndLineEndDeletionActOnTheWholeLine_data();
     void wordAndLineEndDeletionActOnTheWholeLine();
+    void wordMovesGoOnAcrossACutInsideAWord_data();
+    void wordMovesGoOnAcrossACutInsideAWord();
     void everyReturnTypesAnLf_data();
     void everyReturnTypesAnLf();
     void inputMethodCommitsALineBreakExactly_data();
@@ -594,10 +604,55 @@ void LongTextAreaTest::wordAndLineEndDeletionActOnTheWholeLine()
     area.setTextCursor(place);
     const qsizetype inText = area.textPosition(place.position());
     if (!text.contains(u'\n'))
-        QCOMPARE(plainEditorAfter(text, int(inText), key), expected);
+        QCOMPARE(plainEditorAfter(text, int(inText), key).text, expected);
     QTest::keyClick(&area, key.key(), key.keyboardModifiers());
     QCOMPARE(area.text(), expected);
     area.undo();
+    QCOMPARE(area.text(), text);
+}
+
+void LongTextAreaTest::wordMovesGoOnAcrossACutInsideAWord_data()
+{
+    // The first cut falls between "abc" and "def".
+    const QString words = letters(piece - 4) + " abc" + "def gh.." + letters(piece);
+    const QKeyCombination right(Qt::ControlModifier, Qt::Key_Right);
+    const QKeyCombination left(Qt::ControlModifier, Qt::Key_Left);
+    const QKeyCombination selectRight(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Right);
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QList<int>>("cursor"); // block and offset
+    QTest::addColumn<QKeyCombination>("key");
+
+    QTest::newRow("right over a word cut in two") << words << QList<int>{0, -4} << right;
+    QTest::newRow("right from the end of a piece") << words << QList<int>{0, -1} << right;
+    QTest::newRow("right from the start of a piece") << words << QList<int>{1, 0} << right;
+    QTest::newRow("left over a word cut in two") << words << QList<int>{1, 2} << left;
+    QTest::newRow("left from the start of a piece") << words << QList<int>{1, 0} << left;
+    QTest::newRow("selecting right over a word cut in two")
+        << words << QList<int>{0, -4} << selectRight;
+    QTest::newRow("right over a word of three pieces")
+        << letters(2 * piece + 1) << QList<int>{0, 5} << right;
+    QTest::newRow("left over a word of three pieces")
+        << letters(2 * piece + 1) << QList<int>{2, -1} << left;
+    QTest::newRow("right to a word that starts a piece")
+        << letters(piece - 1) + " " + letters(5) << QList<int>{0, 2} << right;
+}
+
+// Ctrl+Left and Ctrl+Right, with or without Shift, stop where a plain editor holding the same
+// line stops, wherever the line was cut into pieces, and change nothing.
+void LongTextAreaTest::wordMovesGoOnAcrossACutInsideAWord()
+{
+    QFETCH(QString, text);
+    QFETCH(QList<int>, cursor);
+    QFETCH(QKeyCombination, key);
+    LongTextArea area;
+    area.showText(text);
+    QTextCursor place = area.textCursor();
+    place.setPosition(at(area, cursor[0], cursor[1]));
+    area.setTextCursor(place);
+    const PlainEditor plain = plainEditorAfter(text, int(area.textPosition(place.position())), key);
+    QTest::keyClick(&area, key.key(), key.keyboardModifiers());
+    QCOMPARE(area.textPosition(area.textCursor().position()), plain.cursor);
+    QCOMPARE(area.textPosition(area.textCursor().anchor()), plain.anchor);
     QCOMPARE(area.text(), text);
 }
 
