@@ -7,7 +7,6 @@ The protocol: a message is its length in decimal, a colon, then JSON. A command 
 [0, id, name, parameters] and its answer [1, id, error, result].
 """
 
-import base64
 import json
 import os
 import socket
@@ -201,11 +200,6 @@ class Firefox:
             const data = {};
             transfer.getTransferData('text/plain', data);
             return data.value.QueryInterface(Ci.nsISupportsString).data;""")
-
-    def get_screenshot_as_file(self, path):
-        picture = self.command("WebDriver:TakeScreenshot", full=False)["value"]
-        with open(path, "wb") as file:
-            file.write(base64.b64decode(picture))
 
     def quit(self):
         try:
