@@ -1,6 +1,6 @@
-"""The page in headless Chromium or Firefox, driven as a user drives it: pastes, clicks, the keyboard, the
-question and the collection chooser. Every figure the page shows is also held to the report of
-the checker's own analysis, run in the same module on the same texts.
+"""The page in headless Chromium or Firefox, driven as a user drives it: pastes, clicks, the
+keyboard, the question and the collection chooser. Every figure the page shows is also held to
+the report of the checker's own analysis, run in the same module on the same texts.
 
 Usage: page_test.py PAGE_FOLDER TESTS_DATA_FOLDER BENCH_LEVEL BENCH_SOLUTION [chromium|firefox]
 """
@@ -255,7 +255,8 @@ class PageTest(unittest.TestCase):
             document.getElementById('cmdSlowDown').addEventListener(
                 'click', () => { window.movesAtReset = Number(moves.textContent); });""")
         self.element("cmdSlowDown").click()
-        self.wait_until_idle()
+        # The rest of the run goes at once, long before the paced steps left would end.
+        self.wait_for("!window.pushtally.isRunning", 15)
         self.assertLess(self.run_js("return window.movesAtReset"), len(solution))
         self.assertEqual(slow_down.get_attribute("value"), "0")
         self.assertFalse(self.element("cmdSlowDown").is_displayed())
