@@ -137,9 +137,11 @@ private:
     bool m_isForward;
 };
 
-// Whether a position at the edge of a cut falls inside a word of the line, where a plain editor
-// holding the line would not stop a word move.
-bool isInsideAWordAtACut(const QTextDocument *document, int position)
+// Whether a word move that came to the edge of a cut goes on beyond it in a plain editor holding
+// the line, either way: that editor's move skips a run of letters or of punctuation and the
+// spaces on one side of it, so it stops only where a space or a run of another kind ends and a
+// word begins.
+bool doesWordMoveGoOnAtACut(const QTextDocument *document, int position)
 {
     const QTextBlock block = document->findBlock(position);
     const bool isAtCut
@@ -149,8 +151,10 @@ bool isInsideAWordAtACut(const QTextDocument *document, int position)
         return false;
     const std::optional<QChar> before = LineWalk(document, position, false).next();
     const std::optional<QChar> after = LineWalk(document, position, true).next();
-    return before && after && wordClass(*before) != WordClass::Space
-           && wordClass(*before) == wordClass(*after);
+    if (!before || !after)
+        return false;
+    return wordClass(*after) == WordClass::Space
+           || (wordClass(*before) != WordClass::Space && wordClass(*before) == wordClass(*after));
 }
 
 } // namespace
@@ -494,8 +498,8 @@ bool LongTextArea::deleteToLineEnd(const QKeyEvent *event)
 }
 
 // Ctrl+Left and Ctrl+Right, with Shift selecting, go from word to word of the whole line: the
-// editor's own move stops at a cut as at the end of a line, so where the cut falls inside a word
-// the move goes on from there.
+// editor's own move stops at a cut as at the end of a line, so where a plain editor would not
+// stop there the move goes on.
 bool LongTextArea::moveByWord(QKeyEvent *event)
 {
     if (!event->matches(QKeySequence::MoveToNextWord)
@@ -508,7 +512,7 @@ bool LongTextArea::moveByWord(QKeyEvent *event)
         from = textCursor().position();
         QPlainTextEdit::keyPressEvent(event);
     } while (textCursor().position() != from
-             && isInsideAWordAtACut(document(), textCursor().position()));
+             && doesWordMoveGoOnAtACut(document(), textCursor().position()));
     return true;
 }
 

@@ -159,8 +159,8 @@ private slots:
     void pastesKeepBlocksWithinAPiece();
     void wordAndLineEndDeletionActOnTheWholeLine_data();
     void wordAndLineEndDeletionActOnTheWholeLine();
-    void wordMovesGoOnAcrossACutInsideAWord_data();
-    void wordMovesGoOnAcrossACutInsideAWord();
+    void wordMovesGoOnAcrossACut_data();
+    void wordMovesGoOnAcrossACut();
     void everyReturnTypesAnLf_data();
     void everyReturnTypesAnLf();
     void inputMethodCommitsALineBreakExactly_data();
@@ -611,7 +611,7 @@ void LongTextAreaTest::wordAndLineEndDeletionActOnTheWholeLine()
     QCOMPARE(area.text(), text);
 }
 
-void LongTextAreaTest::wordMovesGoOnAcrossACutInsideAWord_data()
+void LongTextAreaTest::wordMovesGoOnAcrossACut_data()
 {
     // The first cut falls between "abc" and "def".
     const QString words = letters(piece - 4) + " abc" + "def gh.." + letters(piece);
@@ -635,11 +635,15 @@ void LongTextAreaTest::wordMovesGoOnAcrossACutInsideAWord_data()
         << letters(2 * piece + 1) << QList<int>{2, -1} << left;
     QTest::newRow("right to a word that starts a piece")
         << letters(piece - 1) + " " + letters(5) << QList<int>{0, 2} << right;
+    QTest::newRow("right over a word whose piece ends with it, then spaces")
+        << letters(piece) + "  abc" << QList<int>{0, 2} << right;
+    QTest::newRow("left over spaces that start a piece, then a word")
+        << letters(piece) + "  abc" << QList<int>{1, 2} << left;
 }
 
 // Ctrl+Left and Ctrl+Right, with or without Shift, stop where a plain editor holding the same
 // line stops, wherever the line was cut into pieces, and change nothing.
-void LongTextAreaTest::wordMovesGoOnAcrossACutInsideAWord()
+void LongTextAreaTest::wordMovesGoOnAcrossACut()
 {
     QFETCH(QString, text);
     QFETCH(QList<int>, cursor);
