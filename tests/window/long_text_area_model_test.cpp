@@ -763,10 +763,42 @@ private:
     }
 
     TestedArea m_area;
-    QPlainTextEdit m_plainEditor; // holds a line for word deletion, as a plain editor would
+    QPlainTextEdit
+        m_plainEditor; // holds a line for word moves and deletion, as a plain editor would
     QRandomGenerator m_random;
     QString m_model;
-    QString m_clipboard;   // what a paste puts in
+    QString m_clipboard; // what a paste puts in
+    // Ctrl+Left or Ctrl+Right, with Shift now and then: the text stays, and within a line the
+    // cursor stops where a plain editor holding the line stops it.
+    void moveByWord()
+    {
+        const bool isForward = chance(50);
+        const Qt::KeyboardModifiers modifiers
+            = chance(30) ? Qt::ControlModifier | Qt::ShiftModifier : Qt::ControlModifier;
+        const Qt::Key key = isForward ? Qt::Key_Right : Qt::Key_Left;
+        log(QStringLiteral("press %1")
+                .arg(QKeySequence(QKeyCombination(modifiers, key)).toString()));
+        const QTextCursor cursor = m_area.textCursor();
+        const qsizetype at = inText(cursor.position());
+        const Line line = lineAround(cursor.position());
+        const bool staysInLine = isForward ? at < line.to : at > line.from;
+        std::optional<qsizetype> expected;
+        if (!cursor.hasSelection() && staysInLine) {
+            m_plainEditor.setPlainText(m_model.sliced(line.from, line.to - line.from));
+            QTextCursor plain = m_plainEditor.textCursor();
+            plain.setPosition(static_cast<int>(at - line.from));
+            m_plainEditor.setTextCursor(plain);
+            QTest::keyClick(&m_plainEditor, key, modifiers);
+            expected = line.from + m_plainEditor.textCursor().position();
+        }
+        QTest::keyClick(&m_area, key, modifiers);
+        const qsizetype now = inText(m_area.textCursor().position());
+        if (expected && now != *expected)
+            fail(QStringLiteral("the word move stopped at %1, a plain editor at %2")
+                     .arg(now)
+                     .arg(*expected));
+    }
+
     QStringList m_history; // the texts that undo and redo come back to, from the text shown
     int m_state = 0;       // the current one of them
     bool m_mayHaveLoneHalves = false;
@@ -781,6 +813,7 @@ const AreaTester::Operation AreaTester::operations[] = {
     {4, &AreaTester::pressReturn},
     {10, &AreaTester::pressBackspaceOrDelete},
     {8, &AreaTester::deleteWord},
+    {4, &AreaTester::moveByWord},
     {5, &AreaTester::copyOrCut},
     {3, &AreaTester::offerOtherProgramsText},
     {8, &AreaTester::paste},
