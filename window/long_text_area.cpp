@@ -12,6 +12,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <cstdlib>
 #include <optional>
 #include <string_view>
 
@@ -136,6 +137,14 @@ private:
     qsizetype m_at; // in m_text
     bool m_isForward;
 };
+
+// Whether two places of the document are the two edges of one cut, one place in the text.
+bool areEdgesOfACut(const QTextDocument *document, int one, int other)
+{
+    const int later = std::max(one, other);
+    const QTextBlock block = document->findBlock(later);
+    return std::abs(one - other) == 1 && block.position() == later && isCut(block);
+}
 
 // Whether a word move that came to the edge of a cut goes on beyond it in a plain editor holding
 // the line, either way: that editor's move skips a run of letters or of punctuation and the
@@ -507,12 +516,15 @@ bool LongTextArea::moveByWord(QKeyEvent *event)
         && !event->matches(QKeySequence::SelectNextWord)
         && !event->matches(QKeySequence::SelectPreviousWord))
         return false;
+    // A move that only stepped over a cut has not moved in the text.
     int from = 0;
+    int to = textCursor().position();
     do {
-        from = textCursor().position();
+        from = to;
         QPlainTextEdit::keyPressEvent(event);
-    } while (textCursor().position() != from
-             && doesWordMoveGoOnAtACut(document(), textCursor().position()));
+        to = textCursor().position();
+    } while (to != from
+             && (areEdgesOfACut(document(), from, to) || doesWordMoveGoOnAtACut(document(), to)));
     return true;
 }
 

@@ -639,6 +639,10 @@ void LongTextAreaTest::wordMovesGoOnAcrossACut_data()
         << letters(piece) + "  abc" << QList<int>{0, 2} << right;
     QTest::newRow("left over spaces that start a piece, then a word")
         << letters(piece) + "  abc" << QList<int>{1, 2} << left;
+    QTest::newRow("left from the start of a piece after punctuation")
+        << letters(piece - 1) + "." + letters(5) << QList<int>{1, 0} << left;
+    QTest::newRow("right from the end of a piece that ends with punctuation")
+        << letters(piece - 1) + "." + letters(5) << QList<int>{0, -1} << right;
 }
 
 // Ctrl+Left and Ctrl+Right, with or without Shift, stop where a plain editor holding the same
