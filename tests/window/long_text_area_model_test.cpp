@@ -755,19 +755,6 @@ private:
         }
     }
 
-    void switchWrapping()
-    {
-        const bool wraps = m_area.lineWrapMode() == QPlainTextEdit::NoWrap;
-        log(QLatin1String(wraps ? "wrap lines" : "stop wrapping lines"));
-        m_area.setLineWrapMode(wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
-    }
-
-    TestedArea m_area;
-    QPlainTextEdit
-        m_plainEditor; // holds a line for word moves and deletion, as a plain editor would
-    QRandomGenerator m_random;
-    QString m_model;
-    QString m_clipboard; // what a paste puts in
     // Ctrl+Left or Ctrl+Right, with Shift now and then: the text stays, and within a line the
     // cursor stops where a plain editor holding the line stops it.
     void moveByWord()
@@ -799,6 +786,18 @@ private:
                      .arg(*expected));
     }
 
+    void switchWrapping()
+    {
+        const bool wraps = m_area.lineWrapMode() == QPlainTextEdit::NoWrap;
+        log(QLatin1String(wraps ? "wrap lines" : "stop wrapping lines"));
+        m_area.setLineWrapMode(wraps ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    }
+
+    TestedArea m_area;
+    QPlainTextEdit m_plainEditor; // a line as a plain editor holds it, for word moves and deletion
+    QRandomGenerator m_random;
+    QString m_model;
+    QString m_clipboard;   // what a paste puts in
     QStringList m_history; // the texts that undo and redo come back to, from the text shown
     int m_state = 0;       // the current one of them
     bool m_mayHaveLoneHalves = false;
