@@ -41,11 +41,6 @@ bool isSpace(char c)
     return c == ' ' || c == '\t';
 }
 
-bool isBlank(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), isSpace);
-}
-
 // U+FFFD, which an invalid byte became, may stand in a board row: it is a symbol error of the
 // board, for the analysis to count, not the end of the board.
 bool isBoardRow(std::string_view text)
@@ -75,6 +70,14 @@ bool isKey(std::string_view key)
 }
 
 } // namespace
+
+bool isBlank(std::string_view text)
+{
+    return std::all_of(text.begin(), text.end(), [](char c) {
+        const auto byte = static_cast<unsigned char>(c);
+        return byte <= ' ' || byte == 0x7F;
+    });
+}
 
 std::string_view trimmed(std::string_view text)
 {

@@ -7,7 +7,7 @@
 
 // What one line of a level, solution or collection file is, judged by its characters alone.
 enum class LineKind {
-    Blank,      // nothing but spaces and tabs
+    Blank,      // nothing but spaces, tabs and other control characters, such as a NUL
     Comment,    // "::" first: for a person reading the file, never shown
     XsbComment, // ";" first: in XSB collections it names the board next to it
     BoardRow,   // board symbols, counts, parentheses and "|", with at least one symbol
@@ -43,6 +43,10 @@ struct Property
 std::optional<Property> propertyOf(std::string_view text);
 // A header line of pairs, "TITLE|Microban|AUTHOR|Someone|"; empty for any other line.
 std::vector<Property> headerProperties(std::string_view text);
+
+// Nothing but spaces, tabs and other control characters: a line that parts boards as an empty
+// one does. Some games part the collections of one file by a line holding a NUL.
+bool isBlank(std::string_view text);
 
 std::string_view trimmed(std::string_view text);
 std::string lowerAscii(std::string_view text);

@@ -232,6 +232,43 @@ TEST(CollectionReader, LineBreaksByteOrderMarkAndInvalidUtf8)
     EXPECT_EQ(puzzle.sections[1].line, 9);
 }
 
+// Some games keep their collections in one file, parted by a line holding a NUL: such a line, as
+// any line of nothing but control characters and blanks, parts boards as an empty line does.
+TEST(CollectionReader, LinesOfControlCharactersPartBoardsAsEmptyLines)
+{
+    using namespace std::string_literals;
+    const struct
+    {
+        const char *name;
+        std::string separator;
+    } cases[] = {
+        {"empty", ""},
+        {"NUL", "\0"s},
+        {"NULs and blanks", " \0\t\0 "s},
+        {"other controls", "\x01\x1F\x7F"},
+        {"DOS end of file", "\x1A"},
+        {"form feed", "\f"},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        for (const char *lineBreak : {"\n", "\r\n"}) {
+            const std::string lines[]
+                = {"Test", "#####", "#@$.#", "#####", c.separator, "#######", "#@ $ .#", "#######"};
+            std::string text;
+            for (const std::string &line : lines)
+                text += line + lineBreak;
+            const Collection collection = readCollection(text);
+            EXPECT_EQ(collection.kind, FileKind::Collection);
+            ASSERT_EQ(collection.puzzles.size(), 2u);
+            EXPECT_EQ(collection.puzzles[0].title, "Test");
+            EXPECT_EQ(collection.puzzles[0].board, crlf({"#####", "#@$.#", "#####"}));
+            EXPECT_EQ(collection.puzzles[1].title, "");
+            EXPECT_EQ(collection.puzzles[1].line, 6);
+            EXPECT_EQ(collection.puzzles[1].board, crlf({"#######", "#@ $ .#", "#######"}));
+        }
+    }
+}
+
 TEST(CollectionReader, WhatCannotBeReadSaysWhere)
 {
     const Collection brokenBoard = readCollection("#####\n#@2(.#\n#####\n");
