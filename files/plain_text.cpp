@@ -1,5 +1,7 @@
 #include "files/plain_text.h"
 
+#include "core/unicode_text.h"
+
 namespace {
 
 bool isLineBreak(char c)
@@ -29,17 +31,24 @@ bool isMoveLetter(char c)
     }
 }
 
-} // namespace
-
-PlainText plainText(std::string_view bytes)
+// The kind of a valid UTF-8 text.
+PlainText plainKind(std::string_view text)
 {
+    constexpr std::string_view replacement = "\xEF\xBF\xBD";
     bool isLevel = true;
     bool isSolution = true;
     bool hasSymbol = false;
     bool hasLetter = false;
-    for (const char c : bytes) {
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
         if (isLineBreak(c))
             continue;
+        // A byte that is not UTF-8 is a stray character for the analysis to count, whatever
+        // stands around it, not a feature of a collection.
+        if (c == replacement.front() && text.substr(i, replacement.size()) == replacement) {
+            i += replacement.size() - 1;
+            continue;
+        }
         const bool symbol = isBoardSymbol(c);
         const bool letter = isMoveLetter(c);
         isLevel = isLevel && (symbol || c == ' ');
@@ -54,4 +63,13 @@ PlainText plainText(std::string_view bytes)
     if (isSolution && hasLetter)
         return PlainText::Solution;
     return PlainText::None;
+}
+
+} // namespace
+
+PlainText plainText(std::string_view bytes)
+{
+    if (isValidUtf8(bytes))
+        return plainKind(bytes);
+    return plainKind(validUtf8(bytes));
 }

@@ -37,6 +37,18 @@ TEST(PlainText, DecidesFromEveryCharacter)
         {"#####\n#@$.#\n#####\nR\n", PlainText::None},
         {"R\n#####\n", PlainText::None},
         {std::string("#@$.#\0", 6), PlainText::None},
+        // A byte that is not UTF-8 is a stray character, whatever stands around it: the level or
+        // the solution counts it, where a collection would hide it in a note.
+        {"#####\r\n#@$.#\xE9\r\n#####\r\n", PlainText::Level},
+        {"\xE9\r\n#####\r\n#@$.#\r\n#####\r\n", PlainText::Level},
+        {"#####\n#@\xC3$.#\n#\xE2\x82\xED\xA0\x80##\n", PlainText::Level},
+        {"RRdl\xFF\r\nldRR\r\n", PlainText::Solution},
+        {"\xE9\r\n", PlainText::None},
+        {"#@$.#\xE9\n3l\n", PlainText::None},
+        // U+FFFD written as such stands for a byte that was not UTF-8 alike.
+        {"#@$.#\xEF\xBF\xBD\n", PlainText::Level},
+        // A title in Latin-1 holds letters: a collection's title.
+        {"Niveau \xE9t\xE9\n#####\n#@$.#\n#####\n", PlainText::None},
     };
     for (const auto &c : cases) {
         SCOPED_TRACE(c.text);
