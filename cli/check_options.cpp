@@ -50,6 +50,12 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
                    "of nothing but board symbols, a level), three or more files, or any files "
                    "with --collection. - reads standard input")
         ->required();
+    app.footer("Exit status:\n"
+               "  0  the level and the solution are valid; for collections, every section is a "
+               "valid solution that solves its level\n"
+               "  1  the level or the solution is not valid; for collections, a section is not\n"
+               "  2  a usage error, a file that cannot be read, or a collection file that holds "
+               "no board and no moves; standard error says which");
 
     try {
         app.parse(argc, argv);

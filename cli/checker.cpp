@@ -31,10 +31,8 @@ std::vector<CollectionFile> readCollections(const std::vector<std::string> &text
                                             const CheckOptions &options)
 {
     std::vector<CollectionFile> files;
-    for (std::size_t i = 0; i < texts.size(); ++i) {
-        const std::string &path = options.files[i];
-        files.push_back({path == "-" ? "standard input" : path, readCollection(texts[i])});
-    }
+    for (std::size_t i = 0; i < texts.size(); ++i)
+        files.push_back({options.files[i], readCollection(texts[i])});
     // A level file and a solution file read as collections are the one puzzle with its moves.
     if (files.size() == 2 && files.front().collection.kind == FileKind::Level
         && files.back().collection.kind == FileKind::Solution) {
@@ -82,5 +80,5 @@ int runChecker(int argc, const char *const *argv, std::istream &in, std::ostream
         if (!holdsMoves(only) && boards(only) <= 1)
             return checkLevelAndSolution(std::move(texts.front()), std::string(), options, out);
     }
-    return checkCollections(files, options, out);
+    return checkCollections(files, options, out, err);
 }

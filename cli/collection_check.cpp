@@ -5,6 +5,7 @@
 #include "cli/failure.h"
 #include "cli/json_report.h"
 #include "core/unicode_text.h"
+#include "files/input_file.h"
 #include "headless/headless_analysis.h"
 
 #include <algorithm>
@@ -273,7 +274,7 @@ void writeTable(const std::vector<Item> &items, const std::vector<ItemResult> &r
             if (file)
                 out << '\n';
             file = items[i].file;
-            out << file->path << '\n' << tableRow("Puzzle", "Section", captions) << '\n';
+            out << inputName(file->path) << '\n' << tableRow("Puzzle", "Section", captions) << '\n';
         }
         out << results[i].line << '\n';
     }
@@ -282,9 +283,22 @@ void writeTable(const std::vector<Item> &items, const std::vector<ItemResult> &r
 } // namespace
 
 int checkCollections(const std::vector<CollectionFile> &files, const CheckOptions &options,
-                     std::ostream &out)
+                     std::ostream &out, std::ostream &err)
 {
+    // A file that gives nothing, such as an empty file, a program or a text without a board,
+    // was named by mistake: a report without it would pass for a check of it.
+    bool isAnyFileEmpty = false;
+    for (const CollectionFile &file : files) {
+        if (file.collection.kind != FileKind::Empty)
+            continue;
+        isAnyFileEmpty = true;
+        err << "pushtally-check: " << quotedInputName(file.path)
+            << " holds no board and no moves: expected a level, a solution or a collection (SOK "
+               "or XSB)\n";
+    }
     const std::vector<Item> items = itemsOf(files);
+    if (items.empty())
+        return checkNotRun;
     const std::vector<ItemResult> results = checkAll(items, options);
 
     std::size_t sections = 0;
@@ -307,5 +321,7 @@ int checkCollections(const std::vector<CollectionFile> &files, const CheckOption
             << sections << (sections == 1 ? " section: " : " sections: ") << valid << " valid, "
             << sections - valid - notCheckable << " failed, " << notCheckable << " not checkable\n";
     }
+    if (isAnyFileEmpty)
+        return checkNotRun;
     return valid == sections ? checkPassed : checkFailed;
 }

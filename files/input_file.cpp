@@ -15,10 +15,9 @@ namespace {
 
 std::string failure(const std::string &path)
 {
-    const std::string name = path == "-" ? "standard input" : "'" + path + "'";
     // A stream sets errno from the failed system call; nothing else is known when it did not.
     const std::string reason = errno != 0 ? std::strerror(errno) : "read error";
-    return "cannot read " + name + ": " + reason;
+    return "cannot read " + quotedInputName(path) + ": " + reason;
 }
 
 // Reading by blocks rather than through stream iterators: a failing read (a directory, an I/O
@@ -43,6 +42,16 @@ Size textSize(std::uintmax_t fileSize)
 }
 
 } // namespace
+
+std::string inputName(const std::string &path)
+{
+    return path == "-" ? "standard input" : path;
+}
+
+std::string quotedInputName(const std::string &path)
+{
+    return path == "-" ? inputName(path) : "'" + path + "'";
+}
 
 std::string readInput(const std::string &path, std::istream &standardInput)
 {

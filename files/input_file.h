@@ -6,3 +6,8 @@
 // The whole content of a file, byte for byte; "-" reads standardInput to its end. Throws
 // FileError naming the file and the reason when it cannot be read.
 std::string readInput(const std::string &path, std::istream &standardInput);
+
+// How reports name an input: its path as given, or "standard input" for "-".
+std::string inputName(const std::string &path);
+// How messages name it: the path in quotes, or "standard input".
+std::string quotedInputName(const std::string &path);
