@@ -3,7 +3,7 @@
 # Usage: scripts/deps.sh run|test|package|web
 set -euo pipefail
 
-run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libgl-dev libutfcpp-dev
+run_packages=(cmake ninja-build g++ pkg-config qt6-base-dev libxcb1-dev libgl-dev libutfcpp-dev
               libcli11-dev nlohmann-json3-dev fonts-liberation)
 # Building the .deb (dpkg-shlibdeps is in dpkg-dev) and checking what it holds.
 package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils man-db groff-base file
@@ -11,6 +11,11 @@ package_packages=("${run_packages[@]}" dpkg-dev desktop-file-utils man-db groff-
 # The page: em++ builds it, Node.js runs its module, headless Chromium and Firefox its tests.
 web_packages=(cmake ninja-build libutfcpp-dev nlohmann-json3-dev emscripten nodejs)
 web_test_packages=("${web_packages[@]}" chromium chromium-driver firefox-esr python3-selenium)
+# npm installs the audit's axe-core at the version tests/web/package-lock.json pins. Some builds
+# of Node.js bring their own npm, which Debian's package would conflict with.
+if ! command -v npm >/dev/null; then
+    web_test_packages+=(npm)
+fi
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
                clang-14 libclang-rt-14-dev clang-format xvfb xauth "${web_test_packages[@]}")
 

@@ -1,3 +1,4 @@
+#include "core/unicode_text.h"
 #include "tests/support/levels.h"
 #include "tests/window/window_driver.h"
 #include "window/file_opener.h"
@@ -184,6 +185,27 @@ private slots:
         QCOMPARE(opened, shownFields(*m_window));
     }
 
+    // A byte that is not UTF-8 in a level is no sign of a collection: the file goes into the
+    // area as the checker reads it, the byte as U+FFFD and every line break kept, and the window
+    // gives the checker's figures.
+    void levelWithAByteNotUtf8GoesInAsTheCheckerReadsIt()
+    {
+        const std::string bytes = "#######\r\n#@$ . #\r\n#  \xE9  #\r\n# $ . #\r\n#######\r\n";
+        const QString path = write("latin1.xsb", bytes);
+        pasteInto(control<QPlainTextEdit>(*m_window, "txtSolution"), "RRdlldRR");
+        m_window->openFile(path);
+        // No chooser came: the answerer fails the test on any dialog it was not told of.
+        QCOMPARE(m_window->GetText(Field::txtGivenMap),
+                 std::string("#######\r\n#@$ . #\r\n#  \uFFFD  #\r\n# $ . #\r\n#######\r\n"));
+        QCOMPARE(m_window->GetText(Field::txtSolution), std::string("RRdlldRR"));
+
+        clickAnalyse(*m_window);
+        HeadlessAnalysis checker;
+        checker.analyse(validUtf8(bytes), "RRdlldRR");
+        QCOMPARE(fieldsDiffering(*m_window, checker), QStringList());
+        QCOMPARE(shownText(*m_window, Field::lblErrors), QStringLiteral("1"));
+    }
+
     void collectionFeaturesGoThroughTheChooser_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -200,6 +222,11 @@ private slots:
             << QByteArray("2(lr)\nR\n") << QStringList{"1 (no title)"} << QString() << "lrlrR";
         QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFRRdl\n")
                                          << QStringList{"1 (no title)"} << QString() << "RRdl";
+        // A game's file of several collections, parted by lines holding a NUL.
+        const char nulSeparated[] = "Test\n#####\n#@$.#\n#####\n\0\n#######\n#@ $ .#\n#######\n";
+        QTest::newRow("boards parted by a line of a NUL")
+            << QByteArray(nulSeparated, sizeof nulSeparated - 1)
+            << QStringList{"1 Test", "2 (no title)"} << "#####|#@$.#|#####" << QString();
     }
 
     // What the chooser gives is what the areas then hold and the analysis judges.
@@ -293,7 +320,7 @@ private slots:
             box->accept();
         });
         m_window->openFile(path);
-        QCOMPARE(message, "cannot open '" + path + "': it holds no level, solution or collection");
+        QCOMPARE(message, "Cannot open 'refused.sok': it holds no level, solution or collection.");
         QVERIFY2((centre - m_window->frameGeometry().center()).manhattanLength() <= 2,
                  qPrintable(QStringLiteral("box at %1,%2, window at %3,%4")
                                 .arg(centre.x())

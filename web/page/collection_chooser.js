@@ -24,10 +24,8 @@ class CollectionChooser {
         box.className = 'modal-box chooser';
         box.id = 'dlgCollection';
         box.setAttribute('role', 'dialog');
-        box.setAttribute('aria-modal', 'true');
-        const title = document.createElement('div');
-        title.className = 'modal-title';
-        title.textContent = listing.title ? listing.title + ' - ' + fileName : fileName;
+        const title = ModalBox.makeTitle(box, listing.title ? listing.title + ' - ' + fileName
+                                                            : fileName);
         const caption = document.createElement('label');
         caption.textContent = 'Puzzles:';
         this.filter = document.createElement('input');
@@ -79,8 +77,7 @@ class CollectionChooser {
             }
         });
 
-        ModalBox.trap.push(box);
-        document.body.append(this.cover);
+        ModalBox.open(this.cover, box);
         this.filterPuzzles();
         this.filter.focus();
     }
@@ -117,8 +114,10 @@ class CollectionChooser {
         list.add = (cells, isChoosable) => {
             const row = body.insertRow();
             cells.forEach((text) => { row.insertCell().textContent = text; });
-            if (!isChoosable)
+            if (!isChoosable) {
                 row.classList.add('disabled');
+                row.setAttribute('aria-disabled', 'true');
+            }
             row.addEventListener('click', () => { if (list.isChoosable(row)) list.setCurrent(row); });
             row.addEventListener('dblclick', () => {
                 if (list.isChoosable(row) && list.onActivate)
@@ -218,8 +217,7 @@ class CollectionChooser {
     }
 
     finish(isOpened) {
-        this.cover.remove();
-        ModalBox.trap.pop();
+        ModalBox.close();
         this.resolve(isOpened ? {puzzle: this.puzzles.current.sectionRowIndex,
                                  section: this.sections.current
                                               ? this.sections.current.sectionRowIndex : -1}

@@ -3,6 +3,16 @@
 // (Module.page).
 'use strict';
 
+// The label that names each area and box, as its caption on screen: screen readers give it as
+// the control's name.
+const pageCaptions = {
+    txtGivenMap: 'Label1',
+    txtSolution: 'lblLuRdOption',
+    txtSolutionControl: 'Label9',
+    txtUsedMap: 'Label3',
+    txtSlowDown: 'Label13',
+};
+
 class PushtallyPage {
     constructor(module) {
         this.module = module;
@@ -10,6 +20,7 @@ class PushtallyPage {
         this.fieldNumbers = new Map(this.layout.fields.map((name, number) => [name, number]));
         this.elements = new Map(); // control name -> element
         this.areas = new Map();    // control name -> ExactArea
+        this.counts = new Map();   // control name -> CountLabel
         this.isRunning = false;
         this.yields = [];
         this.channel = new MessageChannel();
@@ -42,9 +53,15 @@ class PushtallyPage {
             break;
         }
         case 'label':
-        case 'switchLabel':
             element = document.createElement('div');
             element.textContent = control.caption;
+            break;
+        case 'switchLabel':
+            // A button named by the rule it shows, which the keyboard reaches and presses.
+            element = document.createElement('div');
+            element.textContent = control.caption;
+            element.setAttribute('role', 'button');
+            element.tabIndex = 0;
             break;
         case 'textArea':
         case 'wrappedArea':
@@ -90,20 +107,39 @@ class PushtallyPage {
         this.window = document.getElementById('pushtally');
         this.window.style.width = this.layout.width + 'px';
         this.window.style.height = this.layout.height + 'px';
-        for (const control of this.layout.controls) {
+        for (const control of this.layout.controls)
+            this.elements.set(control.name, this.makeControl(control));
+        for (const name of this.readingOrder()) {
+            const control = this.layout.controls.find((candidate) => candidate.name === name);
             const parent = control.parent ? this.elements.get(control.parent) : this.window;
-            const element = this.makeControl(control);
-            parent.append(element);
-            this.elements.set(control.name, element);
+            parent.append(this.elements.get(name));
+            if (control.rightAligned && control.kind === 'label')
+                this.makeCountLabel(control, parent);
         }
-        // The controls that take the focus, in the window's order, then those of the page alone.
-        let index = 1;
-        for (const name of this.layout.tabOrder)
-            this.elements.get(name).tabIndex = index++;
-        for (const control of this.layout.controls) {
-            if (control.pageOnly)
-                this.elements.get(control.name).tabIndex = index++;
+        for (const [name, caption] of Object.entries(pageCaptions))
+            this.elements.get(name).setAttribute('aria-labelledby', caption);
+    }
+
+    // The controls in the order a screen reader reads them and Tab goes through them: those that
+    // take the focus in the window's tab order, each after the caption that names it, then those
+    // of the page alone, then the frames and the rest, each frame's labels line by line.
+    readingOrder() {
+        const pageOnly = this.layout.controls.filter((control) => control.pageOnly);
+        const order = [];
+        for (const name of [...this.layout.tabOrder, ...pageOnly.map((control) => control.name)]) {
+            if (name in pageCaptions)
+                order.push(pageCaptions[name]);
+            order.push(name);
         }
+        const rest = this.layout.controls.map((control) => control.name);
+        return [...new Set([...order, ...rest])];
+    }
+
+    makeCountLabel(control, frame) {
+        const fontAt = (points) => PushtallyPage.fontCss({...control.font, points});
+        const label = new CountLabel(this.elements.get(control.name), fontAt, control.font.points);
+        label.place(control.left, control.width, frame.clientWidth);
+        this.counts.set(control.name, label);
     }
 
     // The window's place and size in CSS pixels, scaled as a whole where the screen is narrower.
@@ -127,6 +163,12 @@ class PushtallyPage {
     bindEvents() {
         const on = (name, handler) => this.elements.get(name).addEventListener('click', handler);
         on('lblLuRdOption', () => this.call('pushtally_switch_rule'));
+        this.elements.get('lblLuRdOption').addEventListener('keydown', (event) => {
+            if ((event.key === ' ' || event.key === 'Enter') && !event.repeat) {
+                event.preventDefault();
+                this.call('pushtally_switch_rule');
+            }
+        });
         on('cmdSlowDown', () => this.call('pushtally_reset'));
         on('btnAnalyse', () => this.analyse());
         this.elements.get('txtSlowDown').addEventListener('input', () => this.edited('txtSlowDown'));
@@ -226,11 +268,10 @@ class PushtallyPage {
             this.areas.get(name).setText(text, focus);
         } else if (element.tagName === 'INPUT') {
             element.value = text;
+        } else if (this.counts.has(name)) {
+            this.counts.get(name).show(text);
         } else {
             element.textContent = text;
-            // A value longer than its place shows its end; the whole of it rests under the mouse.
-            if (element.classList.contains('right'))
-                element.title = element.scrollWidth > element.clientWidth ? text : '';
         }
     }
 

@@ -1,6 +1,7 @@
 // Modal boxes over the page: the correction question, which can only be answered Yes or No,
 // and a message with an OK button. While one is shown the page paints but takes no input: the
-// box covers it, and the keyboard stays in the box.
+// box covers it, the page behind it is inert (out of reach of the mouse, the keyboard and screen
+// readers), and the keyboard stays in the box. When it closes, the focus goes back where it was.
 'use strict';
 
 class ModalBox {
@@ -14,21 +15,19 @@ class ModalBox {
             const box = document.createElement('div');
             box.className = 'modal-box';
             box.setAttribute('role', 'alertdialog');
-            box.setAttribute('aria-modal', 'true');
-            const titleBar = document.createElement('div');
-            titleBar.className = 'modal-title';
-            titleBar.textContent = title;
+            const titleBar = ModalBox.makeTitle(box, title);
             const text = document.createElement('div');
             text.className = 'modal-message';
+            text.id = titleBar.id + 'Message';
             text.textContent = message;
+            box.setAttribute('aria-describedby', text.id);
             const row = document.createElement('div');
             row.className = 'modal-buttons';
             box.append(titleBar, text, row);
             cover.append(box);
 
             const answer = (caption) => {
-                cover.remove();
-                ModalBox.trap.pop();
+                ModalBox.close();
                 resolve(caption);
             };
             const elements = buttons.map((caption) => {
@@ -46,15 +45,49 @@ class ModalBox {
                         answer(escapeButton);
                 }
             });
-            ModalBox.trap.push(box);
-            document.body.append(cover);
+            ModalBox.open(cover, box);
             elements[0].focus();
         });
+    }
+
+    // The box's title bar, which names the box for screen readers.
+    static makeTitle(box, title) {
+        const titleBar = document.createElement('div');
+        titleBar.className = 'modal-title';
+        titleBar.id = 'modalTitle' + ++ModalBox.titles;
+        titleBar.textContent = title;
+        box.setAttribute('aria-modal', 'true');
+        box.setAttribute('aria-labelledby', titleBar.id);
+        return titleBar;
+    }
+
+    // Shows the box in its cover over everything else, which goes inert until it closes.
+    static open(cover, box) {
+        ModalBox.covers.push({cover, focus: document.activeElement});
+        ModalBox.trap.push(box);
+        for (const element of document.body.children)
+            element.inert = true;
+        document.body.append(cover);
+    }
+
+    // Closes the top box: what was under it comes back in reach, the focus where it was.
+    static close() {
+        const {cover, focus} = ModalBox.covers.pop();
+        ModalBox.trap.pop();
+        cover.remove();
+        const under = ModalBox.covers[ModalBox.covers.length - 1];
+        for (const element of document.body.children)
+            element.inert = under !== undefined && element !== under.cover;
+        if (focus && focus.isConnected)
+            focus.focus();
     }
 }
 
 // The boxes shown, the last on top: the keyboard's focus cannot leave it.
 ModalBox.trap = [];
+// For each box shown, its cover and the element that had the focus before it.
+ModalBox.covers = [];
+ModalBox.titles = 0;
 document.addEventListener('focusin', (event) => {
     const top = ModalBox.trap[ModalBox.trap.length - 1];
     if (top && !top.contains(event.target)) {

@@ -1,0 +1,334 @@
+"""What a person meets in the page, measured where they meet it, in headless Chromium or Firefox:
+every count and caption drawn whole (or cut on the left with the whole value in its tooltip),
+the keyboard reaching every control in the order of the page, the focus back where it was after
+a box, the names and roles that screen readers read (Chromium's accessibility tree), and an
+axe-core audit with no serious or critical finding.
+
+Usage: page_access_test.py PAGE_FOLDER TESTS_DATA_FOLDER BENCH_LEVEL BENCH_SOLUTION BROWSER AXE
+"""
+
+import os
+import sys
+import unittest
+
+from selenium.webdriver.common.by import By
+from selenium.webdriver.common.keys import Keys
+
+import page_test
+from page_test import BROWSER, BENCH_LEVEL, BENCH_SOLUTION, DATA, LEVEL, WRONG_CASE
+
+AXE = sys.argv[6] if len(sys.argv) > 6 else None
+
+FREE_RULE = ("Solution in LuRd format, with lowercase and/or uppercase letters for moves as well "
+             "as for pushes.")
+STRICT_RULE = ("Solution in LuRd format, with only lowercase letters for moves and only uppercase "
+               "letters for pushes.")
+
+# Every text the page draws in a box of its own, with what is wrong with its drawing: a text
+# wider or taller than its box, unless it is a value cut on the left (an ellipsis, then the end
+# of the value inside the box, the whole value in the tooltip). The text's own box is measured,
+# as the browser lays it out, not only the element's text.
+DRAWING_FAULTS = """
+    const faults = [];
+    const texts = document.querySelectorAll(
+        '#pushtally .label, #pushtally .switchLabel, #pushtally button, #pushtally .frame-caption');
+    for (const element of texts) {
+        if (element.offsetParent === null || element.textContent === '')
+            continue;
+        const name = element.id || element.parentElement.id;
+        if (element.classList.contains('frame-caption')) {
+            const frame = element.parentElement.getBoundingClientRect();
+            if (element.getBoundingClientRect().right > frame.right)
+                faults.push(name + ': caption wider than its frame');
+            continue;
+        }
+        const style = getComputedStyle(element);
+        const text = document.createRange();
+        text.selectNodeContents(element);
+        const drawn = text.getBoundingClientRect();
+        const box = element.getBoundingClientRect();
+        const isCut = element.scrollWidth > element.clientWidth || drawn.right > box.right + 0.5
+                      || drawn.left < box.left - 0.5;
+        if (element.scrollHeight > element.clientHeight)
+            faults.push(name + ': taller than its box');
+        if (!isCut)
+            continue;
+        const isCutOnTheLeft = style.textOverflow === 'ellipsis' && style.direction === 'rtl'
+                               && drawn.right <= box.right + 0.5;
+        if (!isCutOnTheLeft)
+            faults.push(name + ': "' + element.textContent + '" cut, its end not drawn');
+        else if (element.title !== element.textContent)
+            faults.push(name + ': "' + element.textContent + '" cut, tooltip "' + element.title
+                        + '"');
+    }
+    return faults;
+"""
+
+
+class PageCase(unittest.TestCase):
+    """The page opened afresh for each test, driven by the page tests' own means."""
+
+    setUpClass = classmethod(page_test.PageTest.setUpClass.__func__)
+    tearDownClass = classmethod(page_test.PageTest.tearDownClass.__func__)
+    setUp = page_test.PageTest.setUp
+    open_page = page_test.PageTest.open_page
+    run_js = page_test.PageTest.run_js
+    wait_for = page_test.PageTest.wait_for
+    element = page_test.PageTest.element
+    text = page_test.PageTest.text
+    select_all_of = page_test.PageTest.select_all_of
+    paste = page_test.PageTest.paste
+    analyse = page_test.PageTest.analyse
+    wait_until_idle = page_test.PageTest.wait_until_idle
+    headless_report = page_test.PageTest.headless_report
+
+    def focused(self):
+        return self.run_js("return document.activeElement.id")
+
+    def press(self, *keys):
+        self.browser.switch_to.active_element.send_keys(*keys)
+
+    def paste_longest_input(self):
+        with open(BENCH_LEVEL, newline="") as level_file:
+            level = level_file.read()
+        with open(BENCH_SOLUTION, newline="") as solution_file:
+            solution = solution_file.read()
+        self.paste("txtGivenMap", level)
+        self.paste("txtSolution", solution)
+        return level, solution
+
+    def open_file(self, path):
+        self.browser.find_element(By.CSS_SELECTOR, "input[type=file]").send_keys(path)
+
+
+class DrawnTextTest(PageCase):
+    def assert_drawn_whole(self):
+        self.assertEqual(self.run_js(DRAWING_FAULTS), [])
+
+    def test_every_text_at_start_and_both_rules_drawn_whole(self):
+        self.assert_drawn_whole()
+        self.element("lblLuRdOption").click()
+        self.assertEqual(self.text("lblLuRdOption"), FREE_RULE)
+        self.assert_drawn_whole()
+
+    def test_counts_of_the_longest_input_drawn_whole(self):
+        level, solution = self.paste_longest_input()
+        self.analyse()
+        self.wait_until_idle()
+        self.assertEqual(self.text("lblMoves"), "32766")
+        self.assert_drawn_whole()
+        # A place holds every count up to 32,767 in the label's own font, as tall as its caption's.
+        caption, value = self.run_js("""
+            return arguments[0].map((name) => {
+                const text = document.createRange();
+                text.selectNodeContents(document.getElementById(name));
+                return text.getBoundingClientRect().height;
+            });""", ["Label14", "lblMoves"])
+        self.assertEqual(value, caption)
+        # The widest count of all, in every value label of the solution's frame at once.
+        self.run_js("for (const name of arguments[0]) window.pushtally.showText("
+                    "window.pushtally.field(name), '-32768', -1);",
+                    [label for label, _ in page_test.FRAMES["solution"]])
+        self.assert_drawn_whole()
+
+    def test_ten_million_letters_show_the_end_of_their_unused_moves(self):
+        level, solution = self.paste_longest_input()
+        # The same solution continued to 10,000,000 letters.
+        solution = solution.rstrip()
+        self.paste("txtSolution", solution + "u" * (10000000 - len(solution)))
+        self.analyse()
+        self.wait_until_idle()
+        self.assertEqual(self.text("lblUnusedMoves"), "9967234")
+        self.assertEqual(self.element("lblUnusedMoves").get_attribute("title"), "9967234")
+        self.assertEqual(self.text("lblMoves"), "32766")
+        self.assert_drawn_whole()
+
+
+class KeyboardTest(PageCase):
+    def test_tab_goes_through_the_controls_in_the_order_of_the_page(self):
+        self.assertEqual(self.run_js(
+            "return Array.from(document.querySelectorAll('[tabindex]'))"
+            ".filter((element) => element.tabIndex > 0).map((element) => element.id)"), [])
+        self.assertEqual(self.focused(), "txtGivenMap")
+        order = []
+        for _ in range(7):
+            self.press(Keys.TAB)
+            order.append(self.focused())
+        # "Reset to 0" is hidden until a paced replay runs.
+        self.assertEqual(order, ["lblLuRdOption", "txtSolution", "txtUsedMap", "btnAnalyse",
+                                 "txtSolutionControl", "txtSlowDown", "cmdOpen"])
+        for expected in ["txtSlowDown", "txtSolutionControl"]:
+            self.press(Keys.SHIFT, Keys.TAB)
+            self.assertEqual(self.focused(), expected)
+
+    def test_the_rule_switch_takes_the_focus_and_switches_with_space_and_enter(self):
+        self.press(Keys.TAB)
+        self.assertEqual(self.focused(), "lblLuRdOption")
+        self.assertNotEqual(self.run_js(
+            "return getComputedStyle(document.activeElement).outlineStyle"), "none")
+        self.press(Keys.SPACE)
+        self.assertEqual(self.text("lblLuRdOption"), FREE_RULE)
+        self.press(Keys.ENTER)
+        self.assertEqual(self.text("lblLuRdOption"), STRICT_RULE)
+        # The keys switch the rule the analysis obeys, as a click does.
+        self.press(Keys.SPACE)
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", WRONG_CASE)
+        self.analyse()
+        self.wait_until_idle()  # no question under the free rule
+        self.assertEqual(self.text("lblValidSolution"), "YES")
+        self.assertEqual(self.text("lblCorrections"), "0")
+
+    def test_the_focus_goes_back_after_the_question(self):
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", WRONG_CASE)
+        self.element("btnAnalyse").send_keys(Keys.SPACE)
+        self.wait_for("document.getElementById('btnModalYes') !== null")
+        self.assertEqual(self.focused(), "btnModalYes")
+        self.press(Keys.RETURN)
+        self.wait_until_idle()
+        self.assertEqual(self.focused(), "btnAnalyse")
+
+    def test_the_focus_goes_back_after_the_chooser_and_a_message(self):
+        self.element("txtSolution").click()
+        self.open_file(os.path.abspath(os.path.join(DATA, "collection.sok")))
+        self.wait_for("document.getElementById('dlgCollection') !== null")
+        self.assertEqual(self.focused(), "txtFilter")
+        self.press(Keys.ESCAPE)
+        self.wait_for("document.getElementById('dlgCollection') === null")
+        self.assertEqual(self.focused(), "txtSolution")
+
+        self.element("txtSlowDown").click()
+        self.run_js("showMessage('Open', 'A message.')")
+        self.wait_for("document.getElementById('btnModalOK') !== null")
+        self.assertEqual(self.focused(), "btnModalOK")
+        self.press(Keys.RETURN)
+        self.wait_for("document.getElementById('btnModalOK') === null")
+        self.assertEqual(self.focused(), "txtSlowDown")
+
+
+@unittest.skipUnless(BROWSER == "chromium", "the accessibility tree is read through Chromium's "
+                                            "DevTools protocol")
+class ScreenReaderTest(PageCase):
+    def named_nodes(self):
+        """The accessibility tree's nodes that are not ignored, each with its element's id (None
+        for a node of no element with an id), role, name and description."""
+        tree = self.browser.execute_cdp_cmd("Accessibility.getFullAXTree", {})
+        nodes = []
+        for node in tree["nodes"]:
+            if node.get("ignored") or "backendDOMNodeId" not in node:
+                continue
+            described = self.browser.execute_cdp_cmd(
+                "DOM.describeNode", {"backendNodeId": node["backendDOMNodeId"]})["node"]
+            attributes = described.get("attributes", [])
+            attributes = dict(zip(attributes[::2], attributes[1::2]))
+            nodes.append({"id": attributes.get("id"), "role": node["role"]["value"],
+                          "name": node.get("name", {}).get("value", ""),
+                          "description": node.get("description", {}).get("value", "")})
+        return nodes
+
+    def assert_controls_named(self, nodes):
+        controls = [node for node in nodes
+                    if node["role"] in ("textbox", "button", "switch", "listbox", "dialog",
+                                        "alertdialog", "checkbox", "combobox", "spinbutton")]
+        self.assertGreater(len(controls), 0)
+        self.assertEqual([node for node in controls if not node["name"].strip()], [])
+
+    def test_every_control_is_named_by_its_caption(self):
+        nodes = self.named_nodes()
+        self.assert_controls_named(nodes)
+        roles_and_names = {node["id"]: (node["role"], node["name"]) for node in nodes}
+        expected = {
+            "txtGivenMap": ("textbox", "Level"),
+            "txtSolution": ("textbox", STRICT_RULE),
+            "txtSolutionControl": ("textbox", "Solution Control"),
+            "txtUsedMap": ("textbox", "Useful Level"),
+            "txtSlowDown": ("textbox", "w/ slow down factor ="),
+            "lblLuRdOption": ("button", STRICT_RULE),
+            "btnAnalyse": ("button", "Analyse"),
+            "cmdOpen": ("button", "Open..."),
+        }
+        for name, role_and_name in expected.items():
+            self.assertEqual(roles_and_names.get(name), role_and_name, name)
+        # The switch's name says the rule in force, and so does the solution's.
+        self.element("lblLuRdOption").click()
+        roles_and_names = {node["id"]: (node["role"], node["name"]) for node in self.named_nodes()}
+        self.assertEqual(roles_and_names["lblLuRdOption"], ("button", FREE_RULE))
+        self.assertEqual(roles_and_names["txtSolution"], ("textbox", FREE_RULE))
+
+    def test_the_question_is_an_alert_dialog_over_an_inert_page(self):
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", WRONG_CASE)
+        self.analyse()
+        self.wait_for("document.getElementById('btnModalYes') !== null")
+        nodes = self.named_nodes()
+        self.assert_controls_named(nodes)
+        dialogs = [node for node in nodes if node["role"] == "alertdialog"]
+        self.assertEqual([(node["name"], node["description"]) for node in dialogs],
+                         [("Error: wrong move...",
+                           "Replace D by d and continue with corrected move?")])
+        # The page behind the box is out of reach: only the box's buttons are left.
+        self.assertEqual(sorted(node["id"] for node in nodes if node["role"] == "button"),
+                         ["btnModalNo", "btnModalYes"])
+        self.assertNotIn("textbox", [node["role"] for node in nodes])
+        self.element("btnModalYes").click()
+        self.wait_until_idle()
+        self.assertIn("txtGivenMap", [node["id"] for node in self.named_nodes()])
+
+    def test_the_chooser_is_a_named_dialog(self):
+        self.open_file(os.path.abspath(os.path.join(DATA, "collection.sok")))
+        self.wait_for("document.getElementById('dlgCollection') !== null")
+        nodes = self.named_nodes()
+        self.assert_controls_named(nodes)
+        self.assertEqual([node["name"] for node in nodes if node["role"] == "dialog"],
+                         ["Checker fixtures - collection.sok"])
+        self.assertNotIn("txtGivenMap", [node["id"] for node in nodes])
+
+
+@unittest.skipUnless(BROWSER == "chromium" and AXE, "the audit runs in Chromium")
+class AuditTest(PageCase):
+    """axe-core's audit of the page as it stands at each moment, failing on any serious or
+    critical finding."""
+
+    def assert_audit_passes(self):
+        if not self.run_js("return typeof axe !== 'undefined'"):
+            with open(AXE) as axe_file:
+                self.run_js(axe_file.read())
+        self.browser.set_script_timeout(60)
+        findings = self.browser.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            axe.run(document).then((results) => done(results.violations
+                .filter((violation) => ['serious', 'critical'].includes(violation.impact))
+                .map((violation) => violation.id + ' (' + violation.impact + '): '
+                     + violation.nodes.map((node) => node.target.join(' ')).join(', '))));
+        """)
+        self.assertEqual(findings, [])
+
+    def test_at_start(self):
+        self.assert_audit_passes()
+
+    def test_after_an_analysis(self):
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", "RRdlldRR")
+        self.analyse()
+        self.wait_until_idle()
+        self.assertEqual(self.text("lblSolved"), "YES")
+        self.assert_audit_passes()
+
+    def test_with_the_question_open(self):
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", WRONG_CASE)
+        self.analyse()
+        self.wait_for("document.getElementById('btnModalYes') !== null")
+        self.assert_audit_passes()
+        self.element("btnModalYes").click()
+        self.wait_until_idle()
+
+    def test_with_the_chooser_open(self):
+        self.open_file(os.path.abspath(os.path.join(DATA, "collection.sok")))
+        self.wait_for("document.getElementById('dlgCollection') !== null")
+        self.assert_audit_passes()
+
+
+if __name__ == "__main__":
+    unittest.main(argv=sys.argv[:1], verbosity=2)
