@@ -10,7 +10,9 @@
 // A browser lays out the whole of a text area's text, some microseconds a character, so a
 // solution of megabytes would hold the page for seconds at every change. A text longer than
 // shownLimit shows only its start, followed by a note; the edits, the copies and the analysis
-// still take the kept text whole, and a selection of everything shown stands for all of it.
+// still take the kept text whole. The note stands for the rest of the text: a selection that
+// takes in any of it reaches the end of the text, so that a deletion, a cut, a copy, typing or a
+// paste over it act on the hidden rest too, as a plain editor holding the whole text would.
 'use strict';
 
 const shownLimit = 100000; // UTF-16 units, laid out in some tens of milliseconds
@@ -26,6 +28,10 @@ class ExactArea {
         this.redoSteps = [];
         this.before = null;
         this.lastTyping = -1; // where a run of typing that undo takes back at once ends
+        // Where in the kept text the cursor stands when an edit of a text shown in part left it
+        // past the cut: the area shows it at the cut, and it stays there until the selection
+        // moves. -1 when there is none.
+        this.caretAfterCut = -1;
 
         textarea.addEventListener('beforeinput', (event) => this.beforeInput(event));
         textarea.addEventListener('input', () => this.afterInput());
@@ -33,6 +39,10 @@ class ExactArea {
         textarea.addEventListener('copy', (event) => this.copy(event, false));
         textarea.addEventListener('cut', (event) => this.copy(event, true));
         textarea.addEventListener('keydown', (event) => this.keyDown(event));
+        textarea.addEventListener('selectionchange', () => {
+            if (!this.isCaretAtCut())
+                this.caretAfterCut = -1;
+        });
     }
 
     text() {
@@ -64,6 +74,7 @@ class ExactArea {
 
     show(text) {
         this.kept = text;
+        this.caretAfterCut = -1;
         this.isPartial = text.length > shownLimit;
         if (this.isPartial) {
             this.shownPart = ExactArea.shownText(text.slice(0, shownLimit));
@@ -75,11 +86,6 @@ class ExactArea {
             this.shownPart = this.shown;
         }
         this.area.value = this.shown;
-    }
-
-    // Whether the selection covers everything the area shows of a text shown in part.
-    isAllSelected() {
-        return this.area.selectionStart === 0 && this.area.selectionEnd >= this.shownPart.length;
     }
 
     static shownText(text) {
@@ -105,14 +111,20 @@ class ExactArea {
     // cursor after the text.
     edit(from, to, text) {
         this.remember();
-        const kept = this.kept.slice(0, from) + text + this.kept.slice(to);
-        const before = this.kept.slice(0, Math.min(from, shownLimit))
-                       + text.slice(0, Math.max(0, shownLimit - from));
-        const caret = ExactArea.shownText(before).length;
-        this.show(kept);
-        this.area.setSelectionRange(Math.min(caret, this.shownPart.length),
-                                    Math.min(caret, this.shownPart.length));
+        this.show(this.kept.slice(0, from) + text + this.kept.slice(to));
+        this.placeCaret(from + text.length);
         this.onEdit();
+    }
+
+    // Puts the cursor at a position of the kept text; one in the hidden rest shows at the cut,
+    // and typing goes on there.
+    placeCaret(at) {
+        const cut = this.keptIndex(this.shownPart.length);
+        const shownAt = at >= cut ? this.shownPart.length
+                                  : ExactArea.shownText(this.kept.slice(0, at)).length;
+        this.area.setSelectionRange(shownAt, shownAt);
+        if (at > cut)
+            this.caretAfterCut = at;
     }
 
     remember() {
@@ -175,15 +187,28 @@ class ExactArea {
         else if (!type.startsWith('delete'))
             return;
         if (type.startsWith('delete') && range.from === range.to) {
-            const caret = this.area.selectionStart;
-            if (type.endsWith('Backward') && caret > 0)
-                range.from = this.keptIndex(caret - 1);
-            else if (!type.endsWith('Backward') && caret < this.shownPart.length)
-                range.to = this.keptIndex(caret + 1);
+            if (type.endsWith('Backward'))
+                range.from = this.characterBefore(range.from);
+            else
+                range.to = this.characterAfter(range.to);
             if (range.from === range.to)
                 return;
         }
         this.edit(range.from, range.to, text);
+    }
+
+    // Where the character (a CR LF is one) before or after a position of the kept text begins or
+    // ends; at the cut of a text shown in part, the one hidden after it is taken as well.
+    characterBefore(at) {
+        if (at >= 2 && this.kept.charCodeAt(at - 2) === 13 && this.kept.charCodeAt(at - 1) === 10)
+            return at - 2;
+        return Math.max(0, at - 1);
+    }
+
+    characterAfter(at) {
+        if (this.kept.charCodeAt(at) === 13 && this.kept.charCodeAt(at + 1) === 10)
+            return at + 2;
+        return Math.min(this.kept.length, at + 1);
     }
 
     // The browser has changed the shown text: which piece of it was replaced by what, found from
@@ -214,7 +239,14 @@ class ExactArea {
         this.lastTyping = isTyping ? change.from + change.length : -1;
 
         this.kept = this.kept.slice(0, from) + inserted + this.kept.slice(to);
-        this.shown = now;
+        if (this.kept.length > shownLimit) {
+            // The text has grown longer than the area shows whole: from now on it is cut.
+            this.show(this.kept);
+            this.placeCaret(from + inserted.length);
+        } else {
+            this.shown = now;
+            this.shownPart = now;
+        }
         this.onEdit();
     }
 
@@ -254,11 +286,21 @@ class ExactArea {
         return {from: prefix, to: old.length - suffix, length: now.length - suffix - prefix};
     }
 
+    isCaretAtCut() {
+        return this.area.selectionStart === this.shownPart.length
+               && this.area.selectionEnd === this.shownPart.length;
+    }
+
+    // The selection in the kept text; one that takes in the note goes on to the end of the text.
     selectedRange() {
-        if (this.isPartial && this.isAllSelected())
-            return {from: 0, to: this.kept.length};
-        return {from: this.keptIndex(this.area.selectionStart),
-                to: this.keptIndex(this.area.selectionEnd)};
+        if (this.caretAfterCut >= 0 && this.isCaretAtCut())
+            return {from: this.caretAfterCut, to: this.caretAfterCut};
+        const start = this.area.selectionStart;
+        const end = this.area.selectionEnd;
+        const from = this.keptIndex(start);
+        if (this.isPartial && end > this.shownPart.length && start < end)
+            return {from: from, to: this.kept.length};
+        return {from: from, to: this.keptIndex(end)};
     }
 
     paste(event) {
