@@ -157,7 +157,7 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.browser.switch_to.active_element.get_attribute("id"), "txtGivenMap")
         self.assertEqual(self.element("Label18").get_attribute("title"),
                          "Number of times that Sokoban pushes a box on a straight line.")
-        place = self.run_js("const s = document.getElementById('Frame1').style;"
+        place = self.run_js("const s = getComputedStyle(document.getElementById('Frame1'));"
                             "return [s.left, s.top, s.width, s.height];")
         self.assertEqual(place, ["320px", "304px", "129px", "265px"])
 
@@ -223,6 +223,36 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.area_text("txtGivenMap"), "#$\r\n#\r#\n")
         area.send_keys(Keys.CONTROL, "y")
         self.assertEqual(self.area_text("txtGivenMap"), "#$\r\n#\n")
+
+    def test_an_edit_across_a_cr_lf_takes_it_whole(self):
+        # The area shows each CR LF as one LF: an edit that ends after it ends after its LF in
+        # the kept text, and one that starts before it starts before its CR.
+        cases = [("ab\r\ncd", (1, 4), "x", "axd"),
+                 ("ab\r\ncd", (3, 3), Keys.BACKSPACE, "abcd"),
+                 ("ab\r\ncd\r\n", (2, 6), Keys.DELETE, "ab"),
+                 ("ab\r\ncd\r\nef", (2, 3), Keys.DELETE, "abcd\r\nef"),
+                 ("a\r\n\r\nb", (0, 2), "x", "x\r\nb")]
+        area = self.element("txtGivenMap")
+        for text, (start, end), keys, expected in cases:
+            with self.subTest(text=text, selection=(start, end)):
+                self.paste("txtGivenMap", text)
+                self.run_js("arguments[0].setSelectionRange(arguments[1], arguments[2])",
+                            area, start, end)
+                area.send_keys(keys)
+                self.assertEqual(self.area_text("txtGivenMap"), expected)
+
+    def test_the_question_shows_the_step_it_asks_about(self):
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", WRONG_CASE)
+        self.analyse()
+        self.wait_for("document.getElementById('btnModalYes') !== null")
+        # The board after the two pushes, and the letters done apart from those to come.
+        self.assertEqual(self.area_text("txtSolutionControl"),
+                         "#######\r\n#  @* #\r\n#     #\r\n# $ . #\r\n#######\r\n")
+        self.assertEqual(self.area_text("txtSolution"), "RR\r\n\r\nDlldRR")
+        self.assertEqual(self.text("lblMoves"), "2")
+        self.answer_question(Keys.RETURN)
+        self.wait_until_idle()
 
     def test_the_rule_label_switches_the_rule(self):
         label = self.element("lblLuRdOption")
@@ -292,6 +322,20 @@ class PageTest(unittest.TestCase):
         self.analyse()
         self.wait_until_idle()
         self.assert_shows_report(self.headless_report(level, "RRdlldRR"))
+
+    def test_the_first_section_of_a_puzzle_opens_with_its_moves(self):
+        chooser = self.browser.find_element(By.CSS_SELECTOR, "input[type=file]")
+        chooser.send_keys(os.path.abspath(os.path.join(DATA, "collection.sok")))
+        self.wait_for("document.getElementById('dlgCollection') !== null")
+        # The first puzzle and its first section are current as the chooser opens.
+        self.assertEqual(self.run_js(
+            "return document.querySelector('#lstSections tr.current').cells[1].textContent"),
+            "Solution 8/4")
+        self.element("btnChooserOpen").click()
+        self.wait_for("document.getElementById('dlgCollection') === null")
+        self.assertEqual(self.area_text("txtGivenMap"),
+                         "#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######")
+        self.assertEqual(self.area_text("txtSolution"), "RRdlldRR")
 
     def test_a_file_dropped_onto_an_area_opens_as_a_file(self):
         # A level file dropped onto the solution area: it goes into "Level" as it stands, and
