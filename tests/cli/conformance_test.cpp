@@ -94,21 +94,37 @@ CheckerRun runCase(const Json &testCase, const std::filesystem::path &folder)
     return runCheckerWith(arguments);
 }
 
+// How many questions a case may ask: each character of its solution is corrected once at most,
+// so a run that asks more goes round at one letter and would ask for ever.
+std::size_t questionLimit(const Json &testCase)
+{
+    return static_cast<std::size_t>(
+        characterCount(validUtf8(testCase["solution"].get<std::string>())));
+}
+
+struct OneStepRun
+{
+    CheckerRun checker;
+    std::size_t questions = 0;
+};
+
 // The case through the checker's own analysis and report, with every step replayed one at a time
-// as a paced replay replays them, and the verdict as the checker's exit status gives it.
-CheckerRun runCaseOneStepAtATime(const Json &testCase)
+// as a paced replay replays them, and the verdict as the checker's exit status gives it. A case
+// that answers every question Yes gets No once it has asked as many questions as it may, which
+// ends a run that would otherwise ask for ever.
+OneStepRun runCaseOneStepAtATime(const Json &testCase)
 {
     HeadlessAnalysis analysis;
     analysis.logic.setPlainStepsAllowed(false);
     const std::string answers = testCase["answers"].get<std::string>();
+    std::deque<bool> script;
     if (answers == "ALL") {
-        analysis.view.scriptAnswers({}, true);
+        script.assign(questionLimit(testCase), true);
     } else {
-        std::deque<bool> script;
         for (char answer : answers)
             script.push_back(answer == 'y');
-        analysis.view.scriptAnswers(std::move(script));
     }
+    analysis.view.scriptAnswers(std::move(script));
     analysis.analyse(validUtf8(testCase["level"].get<std::string>()),
                      validUtf8(testCase["solution"].get<std::string>()),
                      testCase["free"].get<bool>());
@@ -116,7 +132,17 @@ CheckerRun runCaseOneStepAtATime(const Json &testCase)
     writeJsonReport(analysis, out);
     const bool passed = analysis.text(Field::lblValidMap) == "YES"
                         && analysis.text(Field::lblValidSolution) == "YES";
-    return {passed ? 0 : 1, out.str(), {}};
+    return {{passed ? 0 : 1, out.str(), {}}, analysis.view.questions().size()};
+}
+
+// Why a run that asked this many questions cannot be right, if it cannot.
+std::optional<std::string> tooManyQuestions(const Json &testCase, std::size_t questions)
+{
+    const std::size_t limit = questionLimit(testCase);
+    if (questions <= limit)
+        return std::nullopt;
+    return "asked " + std::to_string(questions) + " questions of a solution of "
+           + std::to_string(limit) + " characters, and would go on asking for ever";
 }
 
 // The first field of the case that the checker got wrong, exit status included.
@@ -158,7 +184,11 @@ TEST(Conformance, EveryCaseGivesItsReportWithEveryStepReplayedAlone)
         GTEST_SKIP() << "no conformance cases at " << PUSHTALLY_CONFORMANCE_CASES;
     int failed = 0;
     for (const Json &testCase : cases) {
-        if (auto difference = caseDifference(testCase, runCaseOneStepAtATime(testCase))) {
+        const OneStepRun run = runCaseOneStepAtATime(testCase);
+        auto difference = tooManyQuestions(testCase, run.questions);
+        if (!difference)
+            difference = caseDifference(testCase, run.checker);
+        if (difference) {
             ++failed;
             ADD_FAILURE() << testCase["name"].get<std::string>() << ": " << *difference;
         }
@@ -182,7 +212,14 @@ TEST(Conformance, EveryCaseGivesItsReport)
             continue;
         const Json testCase = Json::parse(line);
         ++checked;
-        if (auto difference = caseDifference(testCase, runCase(testCase, folder.path()))) {
+        // The checker answering every question Yes cannot be stopped from outside: a case that
+        // would ask for ever fails here without being run.
+        std::optional<std::string> difference;
+        if (testCase["answers"] == "ALL")
+            difference = tooManyQuestions(testCase, runCaseOneStepAtATime(testCase).questions);
+        if (!difference)
+            difference = caseDifference(testCase, runCase(testCase, folder.path()));
+        if (difference) {
             ++failed;
             ADD_FAILURE() << testCase["name"].get<std::string>() << ": " << *difference;
         }

@@ -49,16 +49,30 @@ function firstDifference(expected, actual, path) {
     return `${path}: expected ${JSON.stringify(expected)}, got ${JSON.stringify(actual)}`;
 }
 
+// Each character of a solution is corrected once at most, so a run that asks more questions goes
+// round at one letter and would ask for ever.
+function questionLimit(testCase) {
+    return [...testCase.solution].length;
+}
+
 function caseDifference(module, testCase) {
+    // Yes to every question, as many as the case may ask: the module's run cannot be stopped from
+    // here, and the No that the next question gets ends a run that would go on for ever.
+    const limit = questionLimit(testCase);
+    const answers = testCase.answers === 'ALL' ? 'y'.repeat(limit) : testCase.answers;
     const status = module.callWithBytes('pushtally_check', 'number',
                                         [testCase.level, testCase.solution],
-                                        [testCase.free ? 1 : 0, testCase.answers]);
+                                        [testCase.free ? 1 : 0, answers]);
     const text = module.UTF8ToString(module.ccall('pushtally_report', 'number', [], []));
     let report;
     try {
         report = JSON.parse(text);
     } catch (error) {
         return 'the report is not one JSON object: ' + text.slice(0, 200);
+    }
+    if (report.questions.length > limit) {
+        return `asked ${report.questions.length} questions of a solution of ${limit} characters,`
+               + ' and would go on asking for ever';
     }
     const difference = firstDifference(testCase.expect, report, '');
     if (difference)
