@@ -154,9 +154,45 @@ constexpr FontDescription plainFont{arial, 8.25, false, false};
 constexpr FontDescription boardFont{courier, 9.75, true, true};
 constexpr FontDescription aboutFont{msSansSerif, 8.25, true, false};
 
+// The rule switch above the solution takes the focus too, so that the keyboard reaches it where
+// it stands: before the area it captions.
 constexpr const char *focusOrder[] = {
-    "txtGivenMap",        "txtSolution", "txtUsedMap",  "btnAnalyse",
-    "txtSolutionControl", "txtSlowDown", "cmdSlowDown",
+    "txtGivenMap", "lblLuRdOption",      "txtSolution", "txtUsedMap",
+    "btnAnalyse",  "txtSolutionControl", "txtSlowDown", "cmdSlowDown",
+};
+
+constexpr ControlCaption captions[] = {
+    // The inputs and outputs by the caption above them or before them.
+    {"txtGivenMap", {"Label1"}},
+    {"txtSolution", {"lblLuRdOption"}},
+    {"txtSolutionControl", {"Label9"}},
+    {"txtSlowDown", {"Label13"}},
+    {"txtUsedMap", {"Label3"}},
+    // The values by the caption on their line.
+    {"lblHeight", {"Label8"}},
+    {"lblWidth", {"Label7"}},
+    {"lblBoxes", {"Label4"}},
+    {"lblGoals", {"Label5"}},
+    {"lblMann", {"Label6"}},
+    {"lblErrors", {"Label12"}},
+    {"lblValidMap", {"Label10"}},
+    {"lblSolErrors", {"Label29"}},
+    {"lblCorrections", {"Label21"}},
+    {"lblUnusedMoves", {"Label20"}},
+    {"lblValidSolution", {"Label11"}},
+    {"lblBoxesOnGoal", {"Label16"}},
+    {"lblSolved", {"Label19"}},
+    {"lblMoves", {"Label14"}},
+    {"lblPushes", {"Label15"}},
+    {"lblInLine", {"Label18"}},
+    {"lblChanges", {"Label17"}},
+    {"lblSteps", {"Label2", "Label30"}},
+    {"lblUsedHeight", {"Label22"}},
+    {"lblUsedWidth", {"Label23"}},
+    {"lblUsedBoxes", {"Label26"}},
+    {"lblUsedGoals", {"Label25"}},
+    {"lblUsedMann", {"Label24"}},
+    {"lblUsedFields", {"Label27"}},
 };
 
 } // namespace
@@ -185,4 +221,9 @@ const FontDescription &fontDescription(ControlFont font)
 std::span<const char *const> tabOrder()
 {
     return focusOrder;
+}
+
+std::span<const ControlCaption> controlCaptions()
+{
+    return captions;
 }

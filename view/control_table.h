@@ -80,3 +80,15 @@ std::span<const ControlDescription> controlTable();
 
 // The controls that take the focus, in tab order; the window opens with the focus in the first.
 std::span<const char *const> tabOrder();
+
+// The labels that caption a control: a text area or the slow-down box by the caption above or
+// before it, a value by the caption on its line, and the sessions by both lines of "Pushing" /
+// "Sessions:". They name the control for those who do not see the layout, in that order.
+struct ControlCaption
+{
+    const char *control;
+    const char *labels[2]; // the second null where one label captions the control
+};
+
+// Every control that a caption names; the others show their own name or none is needed.
+std::span<const ControlCaption> controlCaptions();

@@ -104,6 +104,7 @@ CollectionChooser::CollectionChooser(const Collection &collection, const QString
     , m_collection(collection)
 {
     setObjectName(QStringLiteral("dlgCollection"));
+    returnFocusOnClose(this);
     setWindowTitle(collection.title.empty()
                        ? fileName
                        : fromUtf8(collection.title) + QStringLiteral(" \u2014 ") + fileName);

@@ -1,11 +1,38 @@
 #include "window/count_label.h"
 
+#include <QAccessibleWidget>
 #include <QHelpEvent>
 #include <QPainter>
 #include <QStyle>
 #include <QToolTip>
 
 namespace {
+
+// Assistive technologies read a value label by its caption, its name, and its value: the whole
+// count, also where the label shows only its end.
+class CountLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit CountLabelAccessible(CountLabel *label)
+        : QAccessibleWidget(label, QAccessible::StaticText)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        const auto *label = static_cast<const CountLabel *>(widget());
+        if (t == QAccessible::Value
+            || (t == QAccessible::Name && label->accessibleName().isEmpty()))
+            return label->text();
+        return QAccessibleWidget::text(t);
+    }
+};
+
+QAccessibleInterface *countLabelAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("CountLabel") && object && object->isWidgetType())
+        return new CountLabelAccessible(static_cast<CountLabel *>(object));
+    return nullptr;
+}
 
 // A figure drawn smaller than this share of the label's font is no longer read at a glance.
 constexpr qreal smallestShare = 0.8;
@@ -15,6 +42,8 @@ constexpr qreal smallestShare = 0.8;
 CountLabel::CountLabel(QWidget *parent)
     : QLabel(parent)
 {
+    static const bool isInstalled = (QAccessible::installFactory(countLabelAccessible), true);
+    Q_UNUSED(isInstalled);
     setAttribute(Qt::WA_TransparentForMouseEvents);
 }
 

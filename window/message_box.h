@@ -9,12 +9,21 @@
 // gives the window manager the place.
 void centreOnParentWindow(QWidget *dialog);
 
-// A message box that opens centred on the window that shows it.
+// Gives the focus back, when `dialog` closes, to the control that had it as the dialog opened,
+// in its window made active again. Without it a keyboard user may be left with no focus: a
+// window manager need not activate the window that a dialog stood over, nor does Qt's offscreen
+// platform.
+void returnFocusOnClose(QDialog *dialog);
+
+// A message box that opens centred on the window that shows it, and gives the focus back where
+// it was when it closes.
 class MessageBox : public QMessageBox
 {
     Q_OBJECT
 public:
-    using QMessageBox::QMessageBox;
+    MessageBox(Icon icon, const QString &title, const QString &text, StandardButtons buttons,
+               QWidget *parent,
+               Qt::WindowFlags flags = Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
 protected:
     void showEvent(QShowEvent *event) override;

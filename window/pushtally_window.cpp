@@ -51,6 +51,16 @@ std::size_t indexOf(Field field)
     return static_cast<std::size_t>(field);
 }
 
+// The areas that a file fills, in the window's list of what they held when it was opened.
+std::optional<std::size_t> openedIndex(Field area)
+{
+    if (area == Field::txtGivenMap)
+        return 0;
+    if (area == Field::txtSolution)
+        return 1;
+    return std::nullopt;
+}
+
 std::optional<Field> fieldNamed(std::string_view name)
 {
     for (int i = 0; i < fieldCount; ++i) {
@@ -217,14 +227,17 @@ bool PushtallyWindow::eventFilter(QObject *watched, QEvent *event)
 }
 
 // The title names the file last opened, with the puzzle chosen from it ("name.sok: Level 3"),
-// and the platform adds the program's name as it does to any window's title. An edit of the
-// level or the solution after that marks it ("name.sok*") as no longer what the file holds.
+// and the platform adds the program's name as it does to any window's title. While the user's
+// edits leave the level or the solution other than what the file gave, it is marked
+// ("name.sok*"); an undo back to the file's text takes the mark away.
 void PushtallyWindow::showOpened(const QString &path, const QString &puzzle)
 {
     const QFileInfo file(path);
     setWindowFilePath(file.absoluteFilePath());
     setWindowTitle((puzzle.isEmpty() ? file.fileName() : file.fileName() + ": " + puzzle)
                    + QStringLiteral("[*]"));
+    for (const Field area : {Field::txtGivenMap, Field::txtSolution})
+        m_openedTexts[*openedIndex(area)] = {m_fields.text(area), false, false};
     setWindowModified(false);
 }
 
@@ -278,6 +291,7 @@ void PushtallyWindow::buildControls()
         }
     }
     m_resetButton = findChild<QPushButton *>(QStringLiteral("cmdSlowDown"));
+    nameByCaptions();
 
     QWidget *previous = nullptr;
     for (const char *name : tabOrder()) {
@@ -287,6 +301,29 @@ void PushtallyWindow::buildControls()
         previous = next;
     }
     findChild<QWidget *>(QString::fromUtf8(tabOrder().front()))->setFocus();
+}
+
+// For assistive technologies, which do not see which label stands by which control: a caption
+// becomes the label of the control it captions, which names a text area or the slow-down box
+// by the caption's text, as it reads at the time, and describes it by the caption's tooltip.
+// A value label is named by its caption, and its value is its text.
+void PushtallyWindow::nameByCaptions()
+{
+    for (const ControlCaption &captioned : controlCaptions()) {
+        auto *control = findChild<QWidget *>(QString::fromUtf8(captioned.control));
+        QStringList names;
+        for (const char *name : captioned.labels) {
+            if (!name)
+                continue;
+            auto *caption = findChild<QLabel *>(QString::fromUtf8(name));
+            caption->setBuddy(control);
+            names << caption->text();
+            if (control->accessibleDescription().isEmpty() && control->toolTip().isEmpty())
+                control->setAccessibleDescription(caption->toolTip());
+        }
+        if (qobject_cast<QLabel *>(control))
+            control->setAccessibleName(names.join(QLatin1Char(' ')));
+    }
 }
 
 void PushtallyWindow::bindEvents()
@@ -322,14 +359,25 @@ void PushtallyWindow::adoptEdit(Field area)
 {
     if (m_isShowing)
         return;
+    std::string before = std::move(m_onScreen[indexOf(area)]);
     m_onScreen[indexOf(area)] = widgetText(m_widgets[indexOf(area)]).toStdString();
     m_fields.setText(area, m_onScreen[indexOf(area)]);
     m_behind.reset(indexOf(area));
-    const bool isFromAFile = !windowFilePath().isEmpty();
-    if (isFromAFile && (area == Field::txtGivenMap || area == Field::txtSolution))
-        setWindowModified(true);
+    if (const auto opened = openedIndex(area); opened && !windowFilePath().isEmpty())
+        markEdit(m_openedTexts[*opened], std::move(before), m_onScreen[indexOf(area)]);
     m_logic.areaChanged(area);
     finishHandler();
+}
+
+// What the program writes, such as the solution after a run, is no edit: it stands for the file's
+// text as long as the user had not changed that, so an edit back to it is no change.
+void PushtallyWindow::markEdit(OpenedText &opened, std::string before, const std::string &after)
+{
+    if (std::exchange(opened.isRewritten, false) && !opened.isEdited)
+        opened.text = std::move(before);
+    opened.isEdited = after != opened.text;
+    setWindowModified(
+        std::ranges::any_of(m_openedTexts, [](const OpenedText &text) { return text.isEdited; }));
 }
 
 void PushtallyWindow::finishHandler()
@@ -425,6 +473,8 @@ std::string PushtallyWindow::GetText(Field area)
 
 void PushtallyWindow::SetText(Field area, std::string_view text)
 {
+    if (const auto opened = openedIndex(area))
+        m_openedTexts[*opened].isRewritten = true;
     m_fields.setText(area, text);
     m_behind.set(indexOf(area));
     m_logic.areaChanged(area);
@@ -432,6 +482,8 @@ void PushtallyWindow::SetText(Field area, std::string_view text)
 
 void PushtallyWindow::SetText(Field area, const DeferredText &text)
 {
+    if (const auto opened = openedIndex(area))
+        m_openedTexts[*opened].isRewritten = true;
     m_fields.setDeferred(area, text);
     m_behind.set(indexOf(area));
     m_logic.areaChanged(area);

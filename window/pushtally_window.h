@@ -54,11 +54,21 @@ protected:
 
 private:
     void buildControls();
+    void nameByCaptions();
     void bindEvents();
     void offerOpening(LongTextArea *area);
     void showOpened(const QString &path, const QString &puzzle);
     void paste(Field area, const QString &text);
+    // The text a file put into the level or the solution area, or the program wrote there since.
+    struct OpenedText
+    {
+        std::string text;
+        bool isEdited = false;    // the user's edits leave another text in the area
+        bool isRewritten = false; // the program wrote the area since the last edit
+    };
+
     void adoptEdit(Field area);
+    void markEdit(OpenedText &opened, std::string before, const std::string &after);
     // Only the two input areas have a change handler.
     void finishHandler();
     void showFields();
@@ -79,6 +89,7 @@ private:
     QElapsedTimer m_sincePumped; // since the replay last handed over to the event loop
     bool m_isShowing = false;    // the window is writing its widgets, not the user
     bool m_closeAfterRun = false;
+    std::array<OpenedText, 2> m_openedTexts; // the level and the solution, for the title's mark
     FileOpener *m_fileOpener = nullptr;
     QString m_fileToOpen; // named before the window was on the screen
 };

@@ -1,11 +1,58 @@
 #include "window/switch_label.h"
 
+#include <QAccessibleWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
+#include <QStyleOptionFocusRect>
+#include <QStylePainter>
+
+namespace {
+
+// A label's own interface is static text; this one is a button that can be pressed.
+class SwitchLabelAccessible : public QAccessibleWidget
+{
+public:
+    explicit SwitchLabelAccessible(SwitchLabel *label)
+        : QAccessibleWidget(label, QAccessible::Button)
+    {}
+
+    QString text(QAccessible::Text t) const override
+    {
+        if (t == QAccessible::Name && widget()->accessibleName().isEmpty())
+            return static_cast<const QLabel *>(widget())->text();
+        return QAccessibleWidget::text(t);
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList(pressAction()) + QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == pressAction())
+            emit static_cast<SwitchLabel *>(widget())->clicked();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+};
+
+QAccessibleInterface *switchLabelAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("SwitchLabel") && object && object->isWidgetType())
+        return new SwitchLabelAccessible(static_cast<SwitchLabel *>(object));
+    return nullptr;
+}
+
+} // namespace
 
 SwitchLabel::SwitchLabel(QWidget *parent)
     : QLabel(parent)
 {
+    static const bool isInstalled = (QAccessible::installFactory(switchLabelAccessible), true);
+    Q_UNUSED(isInstalled);
     setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
 }
 
 void SwitchLabel::mousePressEvent(QMouseEvent *event)
@@ -30,4 +77,32 @@ void SwitchLabel::mouseDoubleClickEvent(QMouseEvent *event)
     // The second press of a double-click arrives as this event; the release after it is no click.
     m_pressed = false;
     event->accept();
+}
+
+void SwitchLabel::keyPressEvent(QKeyEvent *event)
+{
+    // The keys that press a focused button; Enter is on the keypad. Held down, a key repeats no
+    // switch.
+    const int key = event->key();
+    const bool isPress = (event->modifiers() | Qt::KeypadModifier) == Qt::KeypadModifier
+                         && (key == Qt::Key_Space || key == Qt::Key_Return || key == Qt::Key_Enter);
+    if (!isPress) {
+        QLabel::keyPressEvent(event);
+        return;
+    }
+    event->accept();
+    if (!event->isAutoRepeat())
+        emit clicked();
+}
+
+void SwitchLabel::paintEvent(QPaintEvent *event)
+{
+    QLabel::paintEvent(event);
+    if (!hasFocus())
+        return;
+    QStylePainter painter(this);
+    QStyleOptionFocusRect option;
+    option.initFrom(this);
+    option.backgroundColor = palette().color(backgroundRole());
+    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
 }

@@ -2,9 +2,13 @@
 
 #include <QLabel>
 
-// A label that reports a click: a press and a release of the left button on it. A double-click
-// is a click and then a double-click, and reports one click; the pointing hand shows that the
-// label can be clicked.
+// A label that works as a button: a click (a press and a release of the left button on it)
+// reports `clicked`, and so do Space, Return and Enter while it has the focus, which it takes
+// from the keyboard alone (Tab), so that a click on it leaves the focus where the user types. A
+// double-click is a click and then a double-click, and reports one click. The pointing hand
+// shows that the label can be clicked, and a focus rectangle that it has the focus.
+//
+// Assistive technologies see it as a button named by its text, with a press action.
 class SwitchLabel : public QLabel
 {
     Q_OBJECT
@@ -18,6 +22,8 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseReleaseEvent(QMouseEvent *event) override;
     void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void keyPressEvent(QKeyEvent *event) override;
+    void paintEvent(QPaintEvent *event) override;
 
 private:
     bool m_pressed = false;

@@ -6,12 +6,15 @@
 #include "window/question_box.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFontInfo>
 #include <QMenu>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 #include <functional>
@@ -146,6 +149,7 @@ private slots:
     void editDuringReplayIsKept();
     void firstEditAfterRunBlanksResults_data();
     void firstEditAfterRunBlanksResults();
+    void titleStarFollowsTheFileText();
     // Last: it runs the application's event loop to its end.
     void closingDuringReplayEndsTheProgram();
 
@@ -228,13 +232,14 @@ void PushtallyWindowTest::tabOrderRunsThroughTheInputs()
 {
     QVERIFY(QTest::qWaitForWindowActive(m_window.get()));
     QStringList visited;
-    for (int i = 0; i < 6; ++i) {
+    for (int i = 0; i < 7; ++i) {
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         visited << QApplication::focusWidget()->objectName();
     }
-    // "Reset to 0" is hidden outside a replay, so the round closes after the slow-down factor.
-    QCOMPARE(visited, QStringList({"txtSolution", "txtUsedMap", "btnAnalyse", "txtSolutionControl",
-                                   "txtSlowDown", "txtGivenMap"}));
+    // The rule switch comes where it stands, above the solution. "Reset to 0" is hidden outside
+    // a replay, so the round closes after the slow-down factor.
+    QCOMPARE(visited, QStringList({"lblLuRdOption", "txtSolution", "txtUsedMap", "btnAnalyse",
+                                   "txtSolutionControl", "txtSlowDown", "txtGivenMap"}));
 }
 
 void PushtallyWindowTest::labelClicksSwitchTheRule()
@@ -723,6 +728,53 @@ void PushtallyWindowTest::firstEditAfterRunBlanksResults()
         if (!wasEdited)
             QVERIFY2(isBlank == blanks, fieldName(field).data());
     }
+}
+
+// The title's star shows while the texts differ from what the file gave: an undo back to it
+// takes the star away. What the run writes, such as the solution without its last line break,
+// stands for the file's text.
+void PushtallyWindowTest::titleStarFollowsTheFileText()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("moves.lurd"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write("RRdlldRR\r\n");
+    file.close();
+    pasteInto(control<QWidget>(*m_window, "txtGivenMap"), crlfLines(levelE));
+    m_window->openFile(path);
+    const auto title = [this] {
+        return m_window->windowHandle()->title();
+    };
+    QCOMPARE(title(), QStringLiteral("moves.lurd"));
+
+    auto *solution = control<QWidget>(*m_window, "txtSolution");
+    auto *level = control<QWidget>(*m_window, "txtGivenMap");
+    QStringList titles;
+    const auto press = [&](QWidget *area, Qt::Key key, Qt::KeyboardModifiers modifiers) {
+        QTest::keyClick(area, key, modifiers);
+        titles << title();
+    };
+    const auto type = [&](QWidget *area, const QString &letters) {
+        QTest::keyClicks(area, letters);
+        titles << title();
+    };
+    press(solution, Qt::Key_End, Qt::ControlModifier);
+    type(solution, "l");
+    type(level, "x");
+    press(solution, Qt::Key_Z, Qt::ControlModifier);
+    press(level, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(titles, QStringList({"moves.lurd", "moves.lurd*", "moves.lurd*", "moves.lurd*",
+                                  "moves.lurd"}));
+
+    clickAnalyse(*m_window);
+    QCOMPARE(shownText(*m_window, Field::txtSolution), QStringLiteral("RRdlldRR"));
+    titles.clear();
+    press(solution, Qt::Key_End, Qt::ControlModifier);
+    press(solution, Qt::Key_Backspace, Qt::NoModifier);
+    type(solution, "R");
+    press(solution, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(titles, QStringList({"moves.lurd", "moves.lurd*", "moves.lurd", "moves.lurd*"}));
 }
 
 // The whole program's way: the application's event loop runs, the run starts from a click in it,
