@@ -285,6 +285,83 @@ class ScreenReaderTest(PageCase):
         self.assertNotIn("txtGivenMap", [node["id"] for node in nodes])
 
 
+# What a small screen shows badly: a text under 14 pixels, a control under 44 pixels tall,
+# anything wider than the screen.
+SMALL_SCREEN_FAULTS = """
+    const faults = [];
+    if (document.documentElement.scrollWidth > innerWidth)
+        faults.push('page wider than the screen: ' + document.documentElement.scrollWidth);
+    for (const element of document.querySelectorAll('#pushtally *')) {
+        if (element.offsetParent === null)
+            continue;
+        const name = element.id || element.className;
+        const hasText = Array.from(element.childNodes).some(
+            (node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== '');
+        if (hasText && parseFloat(getComputedStyle(element).fontSize) < 14)
+            faults.push(name + ': text of ' + getComputedStyle(element).fontSize);
+        const box = element.getBoundingClientRect();
+        if (element.matches('button, textarea, input') && box.height < 44)
+            faults.push(name + ': ' + box.height + ' px tall');
+        if (box.right > innerWidth || box.left < 0)
+            faults.push(name + ': beyond the screen');
+    }
+    return faults;
+"""
+
+
+@unittest.skipUnless(BROWSER == "chromium", "screens are emulated through Chromium's DevTools "
+                                            "protocol")
+class SmallScreenTest(PageCase):
+    def emulate(self, width, height, mobile):
+        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": width, "height": height, "deviceScaleFactor": 2 if mobile else 1,
+            "mobile": mobile})
+        self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": mobile})
+        self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.clearDeviceMetricsOverride", {})
+        self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.setTouchEmulationEnabled",
+                        {"enabled": False})
+        self.open_page(self.browser.current_url)
+
+    def boxes(self, names):
+        return self.run_js("return arguments[0].map((name) => "
+                           "document.getElementById(name).getBoundingClientRect().toJSON())", names)
+
+    def tap(self, name):
+        box = self.boxes([name])[0]
+        point = {"x": box["x"] + box["width"] / 2, "y": box["y"] + box["height"] / 2}
+        for kind, points in [("touchStart", [point]), ("touchEnd", [])]:
+            self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                         {"type": kind, "touchPoints": points})
+
+    def test_phones_and_tablets_show_the_controls_one_under_another(self):
+        for width, height in [(390, 844), (768, 1024)]:
+            with self.subTest(screen="%dx%d" % (width, height)):
+                self.emulate(width, height, True)
+                self.paste("txtGivenMap", LEVEL)
+                self.paste("txtSolution", "RRdlldRR")
+                self.analyse()
+                self.wait_until_idle()
+                self.assertEqual(self.text("lblSolved"), "YES")
+                self.assertEqual(self.run_js(SMALL_SCREEN_FAULTS), [])
+                frames = self.boxes(["Frame1", "Frame2", "frmMapControl"])
+                for upper, lower in zip(frames, frames[1:]):
+                    self.assertLessEqual(upper["bottom"], lower["top"])
+                for frame in frames:
+                    self.assertGreater(frame["width"], width - 40)
+                # A tap on the rule switches it.
+                self.tap("lblLuRdOption")
+                self.assertEqual(self.text("lblLuRdOption"), FREE_RULE)
+
+    def test_a_wide_screen_shows_the_window_centred(self):
+        self.emulate(1280, 800, False)
+        window = self.boxes(["pushtally"])[0]
+        self.assertEqual(window["width"], 792)
+        self.assertAlmostEqual(window["left"], 1280 - window["right"], delta=1)
+        frame = self.boxes(["Frame1"])[0]
+        self.assertEqual((frame["left"] - window["left"], frame["top"] - window["top"]),
+                         (320, 304))
+
+
 @unittest.skipUnless(BROWSER == "chromium" and AXE, "the audit runs in Chromium")
 class AuditTest(PageCase):
     """axe-core's audit of the page as it stands at each moment, failing on any serious or

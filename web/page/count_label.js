@@ -21,8 +21,7 @@ class CountLabel {
     constructor(element, fontAt, points) {
         this.element = element;
         this.font = fontAt(points);
-        this.smallerPoints = points * countSmallestShare;
-        this.smallerFont = fontAt(this.smallerPoints);
+        this.smallerFont = fontAt(points * countSmallestShare);
         this.room = 0;
     }
 
@@ -33,7 +32,8 @@ class CountLabel {
         return Math.ceil(context.measureText(text).width);
     }
 
-    // Sets the label's left and width within its frame, whose inner width is `frameWidth`.
+    // The label's left and width, from those of its place, within its frame, whose inner width
+    // is `frameWidth`.
     place(left, width, frameWidth) {
         const needed = CountLabel.textWidth(countWidest, this.font) + 2;
         const rightmost = frameWidth - 3;
@@ -42,9 +42,8 @@ class CountLabel {
             right = Math.max(right, Math.min(rightmost, left + needed));
         if (right - left < needed)
             left = right - needed;
-        this.element.style.left = left + 'px';
-        this.element.style.width = right - left + 'px';
         this.room = right - left;
+        return {left, width: this.room};
     }
 
     show(value) {
@@ -54,7 +53,7 @@ class CountLabel {
         if (isSmaller) {
             // Inline, so that the smaller digits stand on the line of the caption beside them.
             const smaller = document.createElement('span');
-            smaller.style.fontSize = this.smallerPoints + 'pt';
+            smaller.style.fontSize = countSmallestShare + 'em';
             smaller.textContent = value;
             element.replaceChildren(smaller);
         } else {

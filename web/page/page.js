@@ -85,13 +85,20 @@ class PushtallyPage {
         }
         element.id = control.name;
         element.className = 'control ' + control.kind;
-        const style = element.style;
-        style.left = control.left + 'px';
-        style.top = control.top + 'px';
-        style.width = control.width + 'px';
-        style.height = control.height + 'px';
+        let {left, width} = control;
+        if (control.kind === 'label' && control.rightAligned) {
+            const frame = this.layout.controls.find((candidate) => candidate.name === control.parent);
+            const fontAt = (points) => PushtallyPage.fontCss({...control.font, points});
+            const count = new CountLabel(element, fontAt, control.font.points);
+            ({left, width} = count.place(left, width, frame.width - 2));
+            this.counts.set(control.name, count);
+        }
+        // The place holds in the window's layout only; the font in both.
+        this.styleRules.push('.wide #' + control.name + ' { left: ' + left + 'px; top: ' + control.top
+                             + 'px; width: ' + width + 'px; height: ' + control.height + 'px; }');
         if (control.font)
-            style.font = PushtallyPage.fontCss(control.font);
+            this.styleRules.push('#' + control.name + ' { font: ' + PushtallyPage.fontCss(control.font)
+                                 + '; }');
         if (control.rightAligned)
             element.classList.add('right');
         if (control.bordered)
@@ -105,16 +112,17 @@ class PushtallyPage {
 
     build() {
         this.window = document.getElementById('pushtally');
-        this.window.style.width = this.layout.width + 'px';
-        this.window.style.height = this.layout.height + 'px';
+        this.styleRules = ['.wide #pushtally { width: ' + this.layout.width + 'px; height: '
+                           + this.layout.height + 'px; }'];
         for (const control of this.layout.controls)
             this.elements.set(control.name, this.makeControl(control));
+        const places = document.createElement('style');
+        places.textContent = this.styleRules.join('\n');
+        document.head.append(places);
         for (const name of this.readingOrder()) {
             const control = this.layout.controls.find((candidate) => candidate.name === name);
             const parent = control.parent ? this.elements.get(control.parent) : this.window;
             parent.append(this.elements.get(name));
-            if (control.rightAligned && control.kind === 'label')
-                this.makeCountLabel(control, parent);
         }
         for (const [name, caption] of Object.entries(pageCaptions))
             this.elements.get(name).setAttribute('aria-labelledby', caption);
@@ -135,18 +143,12 @@ class PushtallyPage {
         return [...new Set([...order, ...rest])];
     }
 
-    makeCountLabel(control, frame) {
-        const fontAt = (points) => PushtallyPage.fontCss({...control.font, points});
-        const label = new CountLabel(this.elements.get(control.name), fontAt, control.font.points);
-        label.place(control.left, control.width, frame.clientWidth);
-        this.counts.set(control.name, label);
-    }
-
-    // The window's place and size in CSS pixels, scaled as a whole where the screen is narrower.
+    // The window's layout, in CSS pixels, where the screen is as wide as the window; on a
+    // narrower one, such as a phone's, the controls one under another at the screen's width.
     fitToScreen() {
-        const scale = Math.min(1, document.documentElement.clientWidth / (this.layout.width + 2));
-        this.window.style.transform = scale < 1 ? 'scale(' + scale + ')' : '';
-        document.getElementById('stage').style.height = (this.layout.height * scale) + 'px';
+        const isWide = window.innerWidth >= this.layout.width + 2;
+        document.body.classList.toggle('wide', isWide);
+        document.body.classList.toggle('narrow', !isWide);
     }
 
     // Calls an entry point that takes numbers, straight rather than through ccall: a ccall made
