@@ -30,6 +30,12 @@ OpenedTexts chosenTexts(const Collection &collection, std::size_t puzzle,
     return texts;
 }
 
+std::string nothingToOpenMessage(std::string_view fileName)
+{
+    return "Cannot open '" + std::string(fileName)
+           + "': it holds no level, solution or collection.";
+}
+
 std::string puzzleBlock(const Puzzle &puzzle)
 {
     const bool hasCheckableSection = std::any_of(

@@ -27,6 +27,10 @@ std::optional<OpenedTexts> plainFileTexts(std::string_view bytes);
 OpenedTexts chosenTexts(const Collection &collection, std::size_t puzzle,
                         std::optional<std::size_t> section);
 
+// The message that refuses a file that holds no level, solution or collection (an empty file, a
+// program, a text without a board or moves), naming the file.
+std::string nothingToOpenMessage(std::string_view fileName);
+
 // Why a puzzle cannot be chosen ("no board", or the game its board is for); empty when it can.
 std::string puzzleBlock(const Puzzle &puzzle);
 

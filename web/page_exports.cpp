@@ -73,9 +73,9 @@ EMSCRIPTEN_KEEPALIVE int pushtally_is_idle()
     return page->isIdle() ? 1 : 0;
 }
 
-// A file's bytes: {"level": ..., "solution": ...} for a plain file, which goes into its area as
-// it stands; {"collection": listing} for any other, kept for pushtally_choose; {} for a file that
-// holds no level and no solution.
+// A file's bytes, decoded here as the checker decodes a file: {"level": ..., "solution": ...} for
+// a plain file, which goes into its area as it stands; {"collection": listing} for any other,
+// kept for pushtally_choose; {} for a file that holds no level, solution or collection.
 EMSCRIPTEN_KEEPALIVE const char *pushtally_open(const char *bytes, std::size_t size)
 {
     const std::string_view file(bytes, size);
@@ -88,6 +88,12 @@ EMSCRIPTEN_KEEPALIVE const char *pushtally_open(const char *bytes, std::size_t s
     const std::string listing = collectionJson(collection);
     openedCollection = std::move(collection);
     return keep("{\"collection\":" + listing + "}");
+}
+
+// The message that refuses a file that pushtally_open found nothing in, as the window words it.
+EMSCRIPTEN_KEEPALIVE const char *pushtally_refusal(const char *fileName)
+{
+    return keep(nothingToOpenMessage(fileName));
 }
 
 // The texts of a puzzle of the opened collection and one of its sections, or none (-1).

@@ -97,8 +97,8 @@ void FileOpener::open(const QString &path)
 
     const Collection collection = readCollection(bytes);
     if (collection.kind == FileKind::Empty) {
-        refuse(QStringLiteral("Cannot open '%1': it holds no level, solution or collection.")
-                   .arg(QFileInfo(path).fileName()));
+        refuse(
+            QString::fromStdString(nothingToOpenMessage(QFileInfo(path).fileName().toStdString())));
         return;
     }
     // Also a single level or solution: the chooser shows what was read of it, which is what

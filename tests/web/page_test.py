@@ -352,6 +352,73 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.area_text("txtGivenMap"), LEVEL)
         self.assertEqual(self.area_text("txtSolution"), "")
 
+    def open_file(self, name, data):
+        """Opens the bytes as a file of that name through "Open...", from a folder of the test's
+        own."""
+        folder = tempfile.mkdtemp(prefix="pushtally-page-files-")
+        self.addCleanup(shutil.rmtree, folder, True)
+        path = os.path.join(folder, name)
+        with open(path, "wb") as file:
+            file.write(data)
+        self.browser.find_element(By.CSS_SELECTOR, "input[type=file]").send_keys(path)
+
+    def report_of_files(self, level, solution):
+        """What `pushtally-check --json LEVEL SOLUTION` reports of files of these bytes, from the
+        same module."""
+        return self.run_js("""
+            const module = window.pushtally.module;
+            module.callWithBytes('pushtally_check', 'number',
+                                 [new Uint8Array(arguments[0]), new Uint8Array(arguments[1])],
+                                 [0, '']);
+            return JSON.parse(module.UTF8ToString(module.ccall('pushtally_report', 'number')));
+        """, list(level), list(solution))
+
+    def test_a_level_file_with_a_byte_not_utf8_opens_as_the_checker_reads_it(self):
+        # A Latin-1 "\xe9" in a row is no sign of a collection: no chooser, the text decoded as
+        # the checker decodes it, its last CR LF kept, and the checker's figures.
+        level = b"#######\r\n#@$ . #\r\n#  \xe9  #\r\n# $ . #\r\n#######\r\n"
+        self.paste("txtSolution", "RRdlldRR")
+        self.open_file("latin1.xsb", level)
+        self.wait_for("window.pushtally.areas.get('txtGivenMap').text() !== ''"
+                      " || document.getElementById('dlgCollection') !== null")
+        self.assertIsNone(self.run_js("return document.getElementById('dlgCollection')"))
+        self.assertEqual(self.area_text("txtGivenMap"), level.decode("utf-8", "replace"))
+        self.assertEqual(self.area_text("txtSolution"), "RRdlldRR")
+        self.analyse()
+        self.wait_until_idle()
+        self.assertEqual(self.text("lblErrors"), "1")
+        self.assert_shows_report(self.report_of_files(level, b"RRdlldRR"))
+
+    def test_a_file_of_boards_parted_by_nul_lines_lists_them_all(self):
+        self.open_file("levels.data",
+                       b"Test\n#####\n#@$.#\n#####\n\0\n#######\n#@ $ .#\n#######\n")
+        self.wait_for("document.getElementById('dlgCollection') !== null")
+        self.assertEqual(self.run_js(
+            "return Array.from(document.getElementById('lstPuzzles').rows)"
+            ".map((row) => row.cells[1].textContent)"), ["Test", "(no title)"])
+        self.browser.find_elements(By.CSS_SELECTOR, "#lstPuzzles td:nth-child(2)")[1].click()
+        self.element("btnChooserOpen").click()
+        self.wait_for("document.getElementById('dlgCollection') === null")
+        board = "#######\r\n#@ $ .#\r\n#######"
+        self.assertEqual(self.area_text("txtGivenMap"), board)
+        self.assertEqual(self.area_text("txtSolution"), "")
+        self.analyse()
+        self.wait_until_idle()
+        self.assert_shows_report(self.report_of_files(board.encode(), b""))
+
+    def test_a_file_that_holds_nothing_is_refused_as_the_window_refuses_it(self):
+        for name, data in [("empty.sok", b""), ("notes.txt", b"Just some words\n"),
+                           ("program", b"\x7fELF\x02\x01\x01\0\0\0\n#####\n#@$.#\n#####\n")]:
+            with self.subTest(name=name):
+                self.open_file(name, data)
+                self.wait_for("document.querySelector('.modal-message') !== null")
+                self.assertEqual(
+                    self.run_js("return document.querySelector('.modal-message').textContent"),
+                    "Cannot open '%s': it holds no level, solution or collection." % name)
+                self.element("btnModalOK").click()
+                self.wait_for("document.querySelector('.modal-message') === null")
+                self.assertEqual(self.area_text("txtGivenMap"), "")
+
     def test_a_text_shown_in_part_is_edited_copied_and_analysed_whole(self):
         # Longer than the area shows (100,000 units), with CR LF inside and at the cut.
         solution = "RRdl\r\nldRR" * 15000

@@ -251,8 +251,8 @@ class PushtallyPage {
             opened = JSON.parse(this.module.UTF8ToString(this.module.ccall(
                 'pushtally_choose', 'number', ['number', 'number'], [choice.puzzle, choice.section])));
         } else if (!('level' in opened) && !('solution' in opened)) {
-            await showMessage('Open', "cannot open '" + file.name
-                                          + "': it holds no level and no solution");
+            await showMessage('Open', this.module.ccall('pushtally_refusal', 'string', ['string'],
+                                                        [file.name]));
             return;
         }
         if ('level' in opened)
