@@ -1,5 +1,7 @@
 #include "window/area_text.h"
 
+#include "core/unicode_text.h"
+
 #include <QByteArrayView>
 #include <QStringDecoder>
 
@@ -146,8 +148,11 @@ qsizetype documentPosition(const QList<TextPiece> &pieces, qsizetype textPositio
     return pieceStart - 1;
 }
 
-QString userText(std::string_view utf8)
+QString userText(std::string_view bytes)
 {
     QStringDecoder decoder(QStringConverter::Utf8, QStringConverter::Flag::ConvertInitialBom);
-    return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    const auto decoded = [&](std::string_view utf8) -> QString {
+        return decoder.decode(QByteArrayView(utf8.data(), static_cast<qsizetype>(utf8.size())));
+    };
+    return isValidUtf8(bytes) ? decoded(bytes) : decoded(validUtf8(bytes));
 }

@@ -55,6 +55,8 @@ QString joinBlocks(QStringView raw, const QList<LineBreak> &breaks);
 // from the start of the first piece; a position inside a CR LF stands for the end of its line.
 qsizetype documentPosition(const QList<TextPiece> &pieces, qsizetype textPosition);
 
-// A user's text, held as UTF-8, character for character. QString::fromUtf8 drops a byte order
-// mark at the start; here it is the text's first character, as the analysis counts it.
-QString userText(std::string_view utf8);
+// A user's text from its bytes, by the one rule by which the analysis and the command-line
+// checker read bytes: UTF-8, each maximal subpart of an ill-formed sequence one U+FFFD, and a
+// byte order mark at the start the text's first character, as the level counts it
+// (QString::fromUtf8 drops the mark and replaces ill-formed bytes its own way).
+QString userText(std::string_view bytes);

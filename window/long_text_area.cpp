@@ -1,8 +1,10 @@
 #include "window/long_text_area.h"
 
-#include "core/unicode_text.h"
+#include "window/x11_selection.h"
 
+#include <QClipboard>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QScopedValueRollback>
@@ -66,22 +68,39 @@ class AreaCopy : public QMimeData
 };
 
 const QString utf8Text = QStringLiteral("text/plain;charset=utf-8");
+const QString utf8String = QStringLiteral("UTF8_STRING");
 const QString plainText = QStringLiteral("text/plain");
 
-// What a paste or a drop puts in. Another program's text comes as bytes, which Qt decodes
-// dropping a byte order mark at the start; the area takes the UTF-8 bytes as they stand, where
-// they are offered, as the command-line checker reads a file, so that both judge one text.
+// The bytes of another program's text, for every target it may be offered as. Qt lists a text
+// offered on X11 only as UTF8_STRING as plain text, which it decodes before handing it over, so
+// those bytes are asked of the owner of the clipboard or the selection that the paste comes from.
+std::optional<QByteArray> offeredBytes(const QMimeData *source)
+{
+    for (const QString &format : {utf8Text, utf8String}) {
+        if (source->hasFormat(format))
+            return source->data(format);
+    }
+    if (!source->hasFormat(plainText))
+        return std::nullopt;
+    const QClipboard *clipboard = QGuiApplication::clipboard();
+    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
+        if (source == clipboard->mimeData(mode)) {
+            if (std::optional<QByteArray> bytes = otherProgramsUtf8String(mode))
+                return bytes;
+        }
+    }
+    return source->data(plainText);
+}
+
+// What a paste or a drop puts in: another program's bytes, decoded as the command-line checker
+// decodes a file, so that both judge one text.
 QString pastedText(const QMimeData *source)
 {
     if (dynamic_cast<const AreaCopy *>(source))
         return source->text();
-    for (const QString &format : {utf8Text, plainText}) {
-        if (source->hasFormat(format)) {
-            const QByteArray bytes = source->data(format);
-            const std::string_view utf8(bytes.constData(), static_cast<std::size_t>(bytes.size()));
-            return isValidUtf8(utf8) ? userText(utf8) : userText(validUtf8(utf8));
-        }
-    }
+    if (const std::optional<QByteArray> bytes = offeredBytes(source))
+        return userText(
+            std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
     return source->text();
 }
 
@@ -269,7 +288,10 @@ void LongTextArea::replaceSelection(QTextCursor &cursor, const QString &text)
                                                  : m_text.first(from) + text + m_text.sliced(to);
     }
     cursor.beginEditBlock();
+    const int start = cursor.selectionStart();
     insertText(cursor, text, cutLength(text));
+    keepRowsWhole(document()->findBlock(start));
+    keepRowsWhole(cursor.block());
     {
         // Whoever hears of the change, as the edit ends, may read the text.
         const QScopedValueRollback<const QString *> made(m_textAfterEdit,
@@ -360,17 +382,19 @@ void LongTextArea::cutLongBlock(QTextCursor &cursor, const QTextBlock &block) co
 // are all as wide.
 qsizetype LongTextArea::cutLength(QStringView text) const
 {
-    if (lineWrapMode() != WidgetWidth)
-        return pieceLength;
+    const qsizetype longLine = longLineStart(text, pieceLength);
+    return longLine < 0 ? pieceLength : rowsCutLength(text.sliced(longLine, pieceLength));
+}
+
+// The length of a piece of whole rows, measured on a line's first characters.
+qsizetype LongTextArea::rowsCutLength(QStringView line) const
+{
     // The editor lays a wrapping document out to the width of its viewport, which is known
     // once the area is on screen.
     const qreal width = viewport()->width() - 2 * document()->documentMargin();
-    if (!isVisible() || width <= 0)
+    if (!isWrappingOnScreen() || width <= 0)
         return pieceLength;
-    const qsizetype longLine = longLineStart(text, pieceLength);
-    if (longLine < 0)
-        return pieceLength;
-    QTextLayout rows(text.sliced(longLine, pieceLength).toString(), document()->defaultFont());
+    QTextLayout rows(line.toString(), document()->defaultFont());
     rows.setTextOption(document()->defaultTextOption());
     rows.beginLayout();
     QTextLine row = rows.createLine();
@@ -378,6 +402,72 @@ qsizetype LongTextArea::cutLength(QStringView text) const
     rows.endLayout();
     const qsizetype columns = row.textLength();
     return columns > 0 && columns <= pieceLength ? pieceLength / columns * columns : pieceLength;
+}
+
+bool LongTextArea::isWrappingOnScreen() const
+{
+    return lineWrapMode() == WidgetWidth && isVisible();
+}
+
+// After an edit, the pieces of the line that holds `block` are each a whole number of rows again
+// but the last: an edit of a piece moves every cut after it. The line is cut again from the first
+// piece whose end is off the cuts that a paste of the whole line makes, a cut every cut length
+// from the line's start, moved past a pair of surrogates that it would part.
+void LongTextArea::keepRowsWhole(QTextBlock block)
+{
+    if (!isWrappingOnScreen())
+        return;
+    while (isCut(block))
+        block = block.previous();
+    if (!isCut(block.next()))
+        return;
+    QString sample = block.text();
+    for (QTextBlock next = block.next(); isCut(next) && sample.size() < pieceLength;
+         next = next.next()) {
+        sample += next.text();
+    }
+    const qsizetype length
+        = rowsCutLength(QStringView(sample).first(std::min<qsizetype>(sample.size(), pieceLength)));
+
+    qsizetype offset = 0; // the line's characters before the block
+    for (; isCut(block.next()); block = block.next()) {
+        const qsizetype end = offset + block.length() - 1;
+        const qsizetype cut = (offset / length + 1) * length;
+        const bool isPastAPair
+            = end == cut + 1
+              && document()->characterAt(block.position() + block.length() - 2).isLowSurrogate();
+        if (end != cut && !isPastAPair)
+            break;
+        offset = end;
+    }
+    if (!isCut(block.next()))
+        return;
+
+    QTextCursor cursor(document());
+    const int from = block.position();
+    QList<int> separators;
+    for (QTextBlock next = block.next(); isCut(next); next = next.next())
+        separators.append(next.position() - 1);
+    // From the last to the first, so that the places of those still to remove stay as they are.
+    for (auto separator = separators.crbegin(); separator != separators.crend(); ++separator) {
+        cursor.setPosition(*separator);
+        cursor.deleteChar();
+    }
+    const QString text = document()->findBlock(from).text();
+    const QList<TextPiece> pieces = cutIntoBlocks(text, length, offset % length);
+    for (qsizetype i = pieces.size() - 1; i > 0; --i) {
+        cursor.setPosition(from + static_cast<int>(pieces[i].from));
+        cursor.insertBlock(cursor.blockFormat(), separatorFormat(LineBreak::None));
+    }
+}
+
+// The same after an edit that Qt made, as one step to undo with it.
+void LongTextArea::keepRowsWholeAfterEdit()
+{
+    QTextCursor cursor = textCursor();
+    cursor.joinPreviousEditBlock();
+    keepRowsWhole(cursor.block());
+    cursor.endEditBlock();
 }
 
 QMimeData *LongTextArea::createMimeDataFromSelection() const
@@ -392,7 +482,7 @@ QMimeData *LongTextArea::createMimeDataFromSelection() const
 
 bool LongTextArea::canInsertFromMimeData(const QMimeData *source) const
 {
-    return source->hasText() || source->hasFormat(utf8Text);
+    return source->hasText() || source->hasFormat(utf8Text) || source->hasFormat(utf8String);
 }
 
 // Qt pastes at the editor's own cursor, which moves along with the text put in at its place, and
@@ -411,8 +501,14 @@ void LongTextArea::insertFromMimeData(const QMimeData *source)
 
 void LongTextArea::dropEvent(QDropEvent *event)
 {
-    const QScopedValueRollback<bool> dropping(m_isDropping, true);
-    QPlainTextEdit::dropEvent(event);
+    const int revision = document()->revision();
+    {
+        const QScopedValueRollback<bool> dropping(m_isDropping, true);
+        QPlainTextEdit::dropEvent(event);
+    }
+    // A drag within the area also took the text away where it was, in Qt's edit.
+    if (document()->revision() != revision)
+        keepRowsWholeAfterEdit();
 }
 
 void LongTextArea::keyPressEvent(QKeyEvent *event)
@@ -421,6 +517,16 @@ void LongTextArea::keyPressEvent(QKeyEvent *event)
         QPlainTextEdit::keyPressEvent(event);
         return;
     }
+    // Undo and redo bring back the cuts as they were, with the text.
+    const bool isEdit = !event->matches(QKeySequence::Undo) && !event->matches(QKeySequence::Redo);
+    const int revision = document()->revision();
+    editByKey(event);
+    if (isEdit && document()->revision() != revision)
+        keepRowsWholeAfterEdit();
+}
+
+void LongTextArea::editByKey(QKeyEvent *event)
+{
     // The editor's own Return would give the new separator the format at the cursor, which
     // may stand for another line break or for a cut; its Shift+Return would type a CR.
     if (event->matches(QKeySequence::InsertParagraphSeparator)
@@ -443,20 +549,30 @@ void LongTextArea::keyPressEvent(QKeyEvent *event)
     QPlainTextEdit::keyPressEvent(event);
 }
 
-// Backspace and Delete next to a cut act on the character beyond it, as if it were not there:
-// the cursor goes beyond it, and the editor acts on the key.
+// Backspace and Delete next to a cut act on the character beyond it, as if it were not there,
+// and Left and Right, with Shift or without, move over it: the cursor goes beyond the cut, and
+// the editor acts on the key. (Left or Right without Shift ends a selection at its edge.)
 void LongTextArea::stepOverCut(const QKeyEvent *event)
 {
     QTextCursor cursor = textCursor();
-    if (cursor.hasSelection())
-        return;
-    const bool plain = !(event->modifiers() & ~Qt::ShiftModifier);
-    if (event->key() == Qt::Key_Backspace && plain) {
+    const bool isPlain = !(event->modifiers() & ~Qt::ShiftModifier);
+    const bool selects = event->matches(QKeySequence::SelectPreviousChar)
+                         || event->matches(QKeySequence::SelectNextChar);
+    const bool isBackward = event->matches(QKeySequence::SelectPreviousChar)
+                            || (!cursor.hasSelection()
+                                && ((event->key() == Qt::Key_Backspace && isPlain)
+                                    || event->matches(QKeySequence::MoveToPreviousChar)));
+    const bool isForward = event->matches(QKeySequence::SelectNextChar)
+                           || (!cursor.hasSelection()
+                               && (event->matches(QKeySequence::Delete)
+                                   || event->matches(QKeySequence::MoveToNextChar)));
+    const QTextCursor::MoveMode mode = selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor;
+    if (isBackward) {
         while (cursor.atBlockStart() && isCut(cursor.block()))
-            cursor.movePosition(QTextCursor::PreviousCharacter);
-    } else if (event->matches(QKeySequence::Delete)) {
+            cursor.movePosition(QTextCursor::PreviousCharacter, mode);
+    } else if (isForward) {
         while (cursor.atBlockEnd() && isCut(cursor.block().next()))
-            cursor.movePosition(QTextCursor::NextCharacter);
+            cursor.movePosition(QTextCursor::NextCharacter, mode);
     }
     setTextCursor(cursor);
 }
@@ -575,18 +691,28 @@ int LongTextArea::wordEdge(int position, bool isForward) const
 void LongTextArea::inputMethodEvent(QInputMethodEvent *event)
 {
     if (isReadOnly() || !holdsLineBreak(event->commitString())) {
+        const int revision = document()->revision();
         QPlainTextEdit::inputMethodEvent(event);
+        // While a composition shows, the rows are left as they are, the composition among them.
+        if (event->preeditString().isEmpty() && document()->revision() != revision)
+            keepRowsWholeAfterEdit();
         return;
     }
     QTextCursor cursor = textCursor();
     cursor.block().layout()->setPreeditArea(-1, QString());
     cursor.beginEditBlock();
     cursor.removeSelectedText();
+    // As the editor does, the text goes in place of the range that the event gives around the
+    // cursor, which stays where it is but where the text goes in at it.
+    QTextCursor replaced = cursor;
     const int end = document()->characterCount() - 1;
-    cursor.setPosition(std::clamp(cursor.position() + event->replacementStart(), 0, end));
-    cursor.setPosition(std::clamp(cursor.position() + event->replacementLength(), 0, end),
-                       QTextCursor::KeepAnchor);
-    insertText(cursor, event->commitString(), cutLength(event->commitString()));
+    replaced.setPosition(std::clamp(cursor.position() + event->replacementStart(), 0, end));
+    replaced.setPosition(std::clamp(replaced.position() + event->replacementLength(), 0, end),
+                         QTextCursor::KeepAnchor);
+    const int start = replaced.selectionStart();
+    insertText(replaced, event->commitString(), cutLength(event->commitString()));
+    keepRowsWhole(document()->findBlock(start));
+    keepRowsWhole(replaced.block());
     cursor.endEditBlock();
     setTextCursor(cursor);
     QInputMethodEvent composing(event->preeditString(), event->attributes());

@@ -69,6 +69,11 @@ private:
                                 qsizetype cutLength) const;
     void cutLongBlock(QTextCursor &cursor, const QTextBlock &block) const;
     qsizetype cutLength(QStringView text) const;
+    qsizetype rowsCutLength(QStringView line) const;
+    bool isWrappingOnScreen() const;
+    void keepRowsWhole(QTextBlock block);
+    void keepRowsWholeAfterEdit();
+    void editByKey(QKeyEvent *event);
     void stepOverCut(const QKeyEvent *event);
     bool moveToLineEdge(const QKeyEvent *event);
     bool moveByWord(QKeyEvent *event);

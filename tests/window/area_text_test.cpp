@@ -31,6 +31,8 @@ private slots:
     void cutAndJoined();
     void positionsInTheDocument();
     void firstLongLine();
+    void bytesDecodedAsTheCheckerDecodesThem_data();
+    void bytesDecodedAsTheCheckerDecodesThem();
 };
 
 void AreaTextTest::cutAndJoined_data()
@@ -102,6 +104,37 @@ void AreaTextTest::firstLongLine()
     for (const QStringView text : {u"abcd\nabcd", u"abcde", u"ab\r\nabcd\rabcde", u""})
         starts << longLineStart(text, 4);
     QCOMPARE(starts, (QList<qsizetype>{-1, 0, 9, -1}));
+}
+
+void AreaTextTest::bytesDecodedAsTheCheckerDecodesThem_data()
+{
+    const QString bom(QChar(0xFEFF));
+    const QString replacement(QChar(QChar::ReplacementCharacter));
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("UTF-8") << QByteArray("#@\xC3\xA9\xF0\x9F\x98\x80")
+                           << QStringLiteral("#@\u00E9\U0001F600");
+    QTest::newRow("a byte order mark at the start") << QByteArray("\xEF\xBB\xBF#") << bom + "#";
+    QTest::newRow("a byte order mark at the start of bytes that are not UTF-8")
+        << QByteArray("\xEF\xBB\xBF#\xFF") << bom + "#" + replacement;
+    // One U+FFFD for each maximal subpart of an ill-formed sequence.
+    QTest::newRow("a character cut short") << QByteArray("\xE2\x82") << replacement;
+    QTest::newRow("a character cut short, then a letter") << QByteArray("\xE2\x82"
+                                                                        "a")
+                                                          << replacement + "a";
+    QTest::newRow("an overlong form") << QByteArray("\xC0\x80") << replacement + replacement;
+    QTest::newRow("a surrogate") << QByteArray("\xED\xA0\x80") << QString(3, replacement[0]);
+}
+
+// Every text that comes into the window as bytes is read by the rule the command-line checker
+// reads a file by, so that both judge the same text.
+void AreaTextTest::bytesDecodedAsTheCheckerDecodesThem()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, text);
+    QCOMPARE(userText(std::string_view(bytes.constData(), static_cast<std::size_t>(bytes.size()))),
+             text);
 }
 
 QTEST_GUILESS_MAIN(AreaTextTest)

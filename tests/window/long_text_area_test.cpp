@@ -152,7 +152,10 @@ private slots:
     void deletingAcrossBlocks();
     void undoGivesBackTheTextItShows();
     void homeAndEndReachTheEdgesOfALongLine();
+    void wrappedLongLineHasNoShortRowAtACut_data();
     void wrappedLongLineHasNoShortRowAtACut();
+    void arrowsMoveOneCharacterAcrossACut_data();
+    void arrowsMoveOneCharacterAcrossACut();
     void dropNextToACut_data();
     void dropNextToACut();
     void pastesKeepBlocksWithinAPiece_data();
@@ -165,6 +168,8 @@ private slots:
     void everyReturnTypesAnLf();
     void inputMethodCommitsALineBreakExactly_data();
     void inputMethodCommitsALineBreakExactly();
+    void inputMethodCommitReplacesItsRange_data();
+    void inputMethodCommitReplacesItsRange();
     void pasteTakesTheClipboardBytes_data();
     void pasteTakesTheClipboardBytes();
 };
@@ -303,14 +308,6 @@ void LongTextAreaTest::editingNextToACut()
     const int nextPiece = at(area, 1, 0);
     QTextCursor cursor = area.textCursor();
 
-    // Right from the end of the first piece lands at the start of the second.
-    cursor.setPosition(pieceEnd);
-    area.setTextCursor(cursor);
-    QTest::keyClick(&area, Qt::Key_Right);
-    QCOMPARE(area.textCursor().position(), nextPiece);
-    QTest::keyClick(&area, Qt::Key_Left);
-    QCOMPARE(area.textCursor().position(), pieceEnd);
-
     // Backspace at the start of the second piece deletes the last letter of the first.
     cursor.setPosition(nextPiece);
     area.setTextCursor(cursor);
@@ -433,9 +430,22 @@ void LongTextAreaTest::homeAndEndReachTheEdgesOfALongLine()
     QCOMPARE(area.text(), "ab\ny" + line + "x\ncd");
 }
 
-// A wrapped line whose pieces each end at the end of a row shows as one line.
+void LongTextAreaTest::wrappedLongLineHasNoShortRowAtACut_data()
+{
+    QTest::addColumn<QString>("edit");
+    for (const char *edit :
+         {"shown", "pasted whole", "first letter deleted", "a letter typed into the first piece",
+          "a word dropped into the first piece", "Backspace at a cut",
+          "a line break pasted into the second piece", "a selection across a cut cut out"}) {
+        QTest::newRow(edit) << QString::fromLatin1(edit);
+    }
+}
+
+// A wrapped line whose pieces each end at the end of a row shows as one line, and still does
+// after an edit of one of its pieces: every row is full but the line's last.
 void LongTextAreaTest::wrappedLongLineHasNoShortRowAtACut()
 {
+    QFETCH(QString, edit);
     QFont font(QStringLiteral("Courier"));
     font.setStyleHint(QFont::TypeWriter);
     font.setFixedPitch(true);
@@ -445,29 +455,105 @@ void LongTextAreaTest::wrappedLongLineHasNoShortRowAtACut()
     LongTextArea area;
     area.setFont(font);
     area.setWordWrapMode(QTextOption::WrapAnywhere);
+    // As the window's areas: a scroll bar that comes and goes would change the rows' width.
+    area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     area.resize(569, 265);
     area.show();
     QVERIFY(QTest::qWaitForWindowExposed(&area));
-    for (const bool pasted : {false, true}) {
-        if (pasted) {
-            area.selectAll();
-            paste(area, text);
-        } else {
-            area.showText(text);
-        }
-        QCOMPARE(area.text(), text);
-        QVERIFY(area.document()->blockCount() > 1);
-        int columns = 0;
-        for (QTextBlock block = area.document()->begin(); block != area.document()->lastBlock();
-             block = block.next()) {
-            area.document()->documentLayout()->blockBoundingRect(block); // lays the block out
-            const QTextLayout *rows = block.layout();
-            QVERIFY(rows->lineCount() > 1);
-            columns = columns ? columns : rows->lineAt(0).textLength();
-            for (int row = 0; row < rows->lineCount(); ++row)
-                QCOMPARE(rows->lineAt(row).textLength(), columns);
+    area.showText(text);
+    QVERIFY(area.document()->blockCount() > 1);
+    const int secondPiece = at(area, 1, 0);
+    const qsizetype firstPiece = secondPiece - 1;
+    QTextCursor cursor = area.textCursor();
+    QString expected = text;
+    if (edit == "pasted whole") {
+        area.selectAll();
+        paste(area, text);
+    } else if (edit == "first letter deleted") {
+        QTest::keyClick(&area, Qt::Key_Delete);
+        expected.remove(0, 1);
+    } else if (edit == "a letter typed into the first piece") {
+        cursor.setPosition(10);
+        area.setTextCursor(cursor);
+        QTest::keyClicks(&area, QStringLiteral("x"));
+        expected.insert(10, u'x');
+    } else if (edit == "a word dropped into the first piece") {
+        QMimeData data;
+        data.setText(QStringLiteral("LURD"));
+        drop(area, 10, data);
+        expected.insert(10, QStringLiteral("LURD"));
+    } else if (edit == "Backspace at a cut") {
+        cursor.setPosition(secondPiece);
+        area.setTextCursor(cursor);
+        QTest::keyClick(&area, Qt::Key_Backspace);
+        expected.remove(firstPiece - 1, 1);
+    } else if (edit == "a line break pasted into the second piece") {
+        cursor.setPosition(secondPiece + 5);
+        area.setTextCursor(cursor);
+        paste(area, QStringLiteral("ab\r\ncd"));
+        expected.insert(firstPiece + 5, QStringLiteral("ab\r\ncd"));
+    } else if (edit == "a selection across a cut cut out") {
+        cursor.setPosition(secondPiece - 10);
+        cursor.setPosition(secondPiece + 10, QTextCursor::KeepAnchor);
+        area.setTextCursor(cursor);
+        QTest::keyClick(&area, Qt::Key_X, Qt::ControlModifier);
+        expected.remove(firstPiece - 9, 19); // the cut holds no character
+    }
+    QCOMPARE(area.text(), expected);
+
+    // Every row of a block that a cut ends is full; so is every row but the last of a block that
+    // a line break or the text's end ends.
+    int columns = 0;
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next()) {
+        area.document()->documentLayout()->blockBoundingRect(block); // lays the block out
+        const QTextLayout *rows = block.layout();
+        const QTextBlock next = block.next();
+        const bool isCutAfter
+            = next.isValid()
+              && area.textPosition(next.position()) == area.textPosition(next.position() - 1);
+        columns = columns ? columns : rows->lineAt(0).textLength();
+        for (int row = 0; row < rows->lineCount() - (isCutAfter ? 0 : 1); ++row) {
+            QCOMPARE(rows->lineAt(row).textLength(), columns);
         }
     }
+}
+
+void LongTextAreaTest::arrowsMoveOneCharacterAcrossACut_data()
+{
+    QTest::addColumn<int>("fromSecondPiece"); // where the cursor stands: 0 at the start of the
+                                              // second piece, -1 at the end of the first
+    QTest::addColumn<QKeyCombination>("key");
+    for (const int place : {0, -1}) {
+        for (const QKeyCombination key :
+             {QKeyCombination(Qt::Key_Left), QKeyCombination(Qt::Key_Right),
+              QKeyCombination(Qt::ShiftModifier, Qt::Key_Left),
+              QKeyCombination(Qt::ShiftModifier, Qt::Key_Right)}) {
+            QTest::addRow("%s at the %s", qPrintable(QKeySequence(key).toString()),
+                          place == 0 ? "second piece's start" : "first piece's end")
+                << place << key;
+        }
+    }
+}
+
+// Left and Right, with Shift selecting, move one character from a cut, as a plain editor holding
+// the line moves.
+void LongTextAreaTest::arrowsMoveOneCharacterAcrossACut()
+{
+    QFETCH(int, fromSecondPiece);
+    QFETCH(QKeyCombination, key);
+    const QString line = letters(piece + 10);
+    LongTextArea area;
+    area.showText(line);
+    const int secondPiece = at(area, 1, 0);
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(secondPiece + fromSecondPiece);
+    area.setTextCursor(cursor);
+    const PlainEditor plain
+        = plainEditorAfter(line, static_cast<int>(area.textPosition(cursor.position())), key);
+    QTest::keyClick(&area, key.key(), key.keyboardModifiers());
+    QCOMPARE(area.textPosition(area.textCursor().position()), plain.cursor);
+    QCOMPARE(area.textPosition(area.textCursor().anchor()), plain.anchor);
+    QCOMPARE(area.text(), line);
 }
 
 void LongTextAreaTest::dropNextToACut_data()
@@ -724,6 +810,48 @@ void LongTextAreaTest::inputMethodCommitsALineBreakExactly()
     QCOMPARE(area.textCursor().block().layout()->preeditAreaText(), composingAfter);
 }
 
+void LongTextAreaTest::inputMethodCommitReplacesItsRange_data()
+{
+    QTest::addColumn<QString>("commit");
+    QTest::addColumn<int>("replacementStart"); // from the cursor, after "<abc"
+    QTest::addColumn<int>("replacementLength");
+    QTest::addColumn<QString>("before"); // the text before the cursor after the commit
+    QTest::addColumn<QString>("after");
+
+    // A commit without a line break goes through the editor's own handling; one with a line
+    // break through the area's, which must replace the same range and leave the cursor alike.
+    for (const QString &commit : {QStringLiteral("x"), QStringLiteral("x\r\ny")}) {
+        const QByteArray name = commit.toUtf8().toPercentEncoding();
+        QTest::addRow("%s, the word before", name.data())
+            << commit << -3 << 3 << "<" + commit << ">";
+        QTest::addRow("%s, one letter before", name.data())
+            << commit << -2 << 1 << "<a" + commit + "c"
+            << ">";
+        QTest::addRow("%s, the letter after", name.data())
+            << commit << 0 << 1 << "<abc" + commit << QString();
+    }
+}
+
+// An input method that corrects what was typed commits its text in place of a range around the
+// cursor, as the event gives it.
+void LongTextAreaTest::inputMethodCommitReplacesItsRange()
+{
+    QFETCH(QString, commit);
+    QFETCH(int, replacementStart);
+    QFETCH(int, replacementLength);
+    QFETCH(QString, before);
+    QFETCH(QString, after);
+    LongTextArea area;
+    area.showText(QStringLiteral("<abc>"));
+    area.moveCursor(QTextCursor::End);
+    area.moveCursor(QTextCursor::PreviousCharacter);
+    QInputMethodEvent committed;
+    committed.setCommitString(commit, replacementStart, replacementLength);
+    QApplication::sendEvent(&area, &committed);
+    QCOMPARE(area.text(), before + after);
+    QCOMPARE(area.textPosition(area.textCursor().position()), before.size());
+}
+
 void LongTextAreaTest::pasteTakesTheClipboardBytes_data()
 {
     const QString bom(QChar(0xFEFF));
@@ -732,16 +860,20 @@ void LongTextAreaTest::pasteTakesTheClipboardBytes_data()
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
 
-    QTest::newRow("a byte order mark, as UTF-8 text")
-        << "text/plain;charset=utf-8" << QByteArray("\xEF\xBB\xBF#@$.") << bom + "#@$.";
-    QTest::newRow("a byte order mark, as plain text")
-        << "text/plain" << QByteArray("\xEF\xBB\xBF#@$.") << bom + "#@$.";
-    // One replacement character for each maximal subpart of an ill-formed sequence.
-    QTest::newRow("bytes that are not UTF-8")
-        << "text/plain;charset=utf-8"
-        << QByteArray("a\xC0\x80"
-                      "b\xE2\x82")
-        << "a" + replacement + replacement + "b" + replacement;
+    // Every target another program offers text as; xclip, xsel and xterm offer UTF8_STRING only.
+    for (const char *format : {"text/plain;charset=utf-8", "UTF8_STRING", "text/plain"}) {
+        QTest::addRow("a byte order mark, as %s", format)
+            << format << QByteArray("\xEF\xBB\xBF#@$.\r\n") << bom + "#@$.\r\n";
+        // One replacement character for each maximal subpart of an ill-formed sequence: a
+        // character cut short is one.
+        QTest::addRow("bytes that are not UTF-8, as %s", format)
+            << format
+            << QByteArray("a\xC0\x80"
+                          "b\xED\xA0\x80"
+                          "c\xE2\x82")
+            << "a" + replacement + replacement + "b" + replacement + replacement + replacement + "c"
+                   + replacement;
+    }
 }
 
 // A paste or a drop from another program takes the bytes it offers as UTF-8 exactly as the
