@@ -25,6 +25,7 @@ class PushtallyPage {
         this.yields = [];
         this.channel = new MessageChannel();
         this.channel.port1.onmessage = () => this.yields.shift()();
+        this.layout.controls.push(ProofLink.control(this.layout));
 
         this.build();
         module.page = this;
@@ -186,6 +187,9 @@ class PushtallyPage {
         });
         document.body.append(this.fileInput);
         on('cmdOpen', () => this.chooseFile());
+        on('cmdCopyLink', () => ProofLink.copy(this));
+        // A link pasted into the address bar of the open page changes only its fragment.
+        window.addEventListener('hashchange', () => ProofLink.open(this));
         document.addEventListener('keydown', (event) => {
             if ((event.ctrlKey || event.metaKey) && !event.altKey && event.key.toLowerCase() === 'o') {
                 event.preventDefault();
@@ -299,7 +303,16 @@ class PushtallyPage {
     }
 }
 
-createPushtallyModule().then((module) => {
+createPushtallyModule().then(async (module) => {
     window.pushtally = new PushtallyPage(module);
+    await ProofLink.open(window.pushtally);
     document.body.dataset.ready = 'true';
+    // Served over http(s), a service worker keeps the page's files, so that the page opens and
+    // analyses with no network after a first visit; from the file system there is none, and the
+    // page loads as it stands.
+    if (/^https?:$/.test(location.protocol) && 'serviceWorker' in navigator) {
+        navigator.serviceWorker.register('service_worker.js').catch((error) => {
+            console.warn('Pushtally will not open offline:', error);
+        });
+    }
 });

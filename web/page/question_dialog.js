@@ -7,8 +7,8 @@
 class ModalBox {
     // `buttons`: their captions, the first the default, which has the focus at first.
     // Resolves with the caption of the button pressed; Escape presses `escapeButton`, or
-    // nothing when there is none.
-    static show(title, message, buttons, escapeButton) {
+    // nothing when there is none. `extra`, when given, is an element shown under the message.
+    static show(title, message, buttons, escapeButton, extra = null) {
         return new Promise((resolve) => {
             const cover = document.createElement('div');
             cover.className = 'modal-cover';
@@ -23,7 +23,7 @@ class ModalBox {
             box.setAttribute('aria-describedby', text.id);
             const row = document.createElement('div');
             row.className = 'modal-buttons';
-            box.append(titleBar, text, row);
+            box.append(titleBar, text, ...(extra ? [extra] : []), row);
             cover.append(box);
 
             const answer = (caption) => {

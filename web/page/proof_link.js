@@ -1,0 +1,190 @@
+// A proof as a link: the page's address carries a level, a solution and the rule in force in its
+// fragment, which a browser never sends to a server. "Copy link" puts such an address on the
+// clipboard; opening one fills the areas with the texts exactly as they were (every CR LF and
+// lone CR kept) and sets the rule, and the analysis waits for "Analyse" as after a paste.
+//
+// The fragment is "v1=" and then, in base64url, the JSON object {level, solution, LuRdOption}
+// compressed with the browser's own raw deflate. A later format takes a new version, so that an
+// old page says it cannot read the link rather than misreading it.
+'use strict';
+
+const proofLinkVersion = 'v1';
+// Compressed bytes a link may carry: some 87,000 characters of address, which browsers, mail and
+// chat programs still take whole.
+const proofLinkLimit = 64 * 1024;
+// What a link may unpack to: far more than any real level and solution, far less than a small
+// link crafted to unpack to gigabytes.
+const proofLinkUnpackedLimit = 256 * 1024 * 1024;
+
+// A link that cannot be made or read, with the message that says why.
+class ProofLinkError extends Error {}
+
+class ProofLink {
+    // The page's own button, placed and drawn as the controls of the control table are: in the
+    // right column between "Useful Level Data" and "About Pushtally", where nothing else stands.
+    static control(layout) {
+        const open = layout.controls.find((control) => control.name === 'cmdOpen');
+        const useful = layout.controls.find((control) => control.name === 'Frame2');
+        return {
+            ...open,
+            name: 'cmdCopyLink',
+            left: useful.left,
+            top: useful.top + useful.height + 16,
+            width: useful.width,
+            caption: 'Copy link',
+            toolTip: 'Copy a link to the level, the solution and the LuRd rule in force: opening it '
+                     + 'fills the page with them, ready for "Analyse". Nothing is sent to a server.',
+        };
+    }
+
+    // The address of this page with the texts and the rule in its fragment.
+    static async address(level, solution, isFree) {
+        const json = JSON.stringify({level, solution, LuRdOption: isFree ? 0 : 1});
+        const packed = await ProofLink.pass(new TextEncoder().encode(json),
+                                            new CompressionStream('deflate-raw'), Infinity);
+        if (packed.length > proofLinkLimit) {
+            throw new ProofLinkError(
+                'The level and the solution are too long for a link: compressed, they take '
+                + Math.ceil(packed.length / 1024).toLocaleString('en') + ' KB, and a link holds '
+                + 'at most 64 KB. Share the files instead.');
+        }
+        const address = location.href.replace(/#.*$/s, '');
+        return address + '#' + proofLinkVersion + '=' + ProofLink.toBase64Url(packed);
+    }
+
+    // The texts and the rule of a fragment ("#v1=..."), or null for an address without one.
+    static async read(fragment) {
+        if (fragment.replace(/^#/, '') === '')
+            return null;
+        const found = /^#?(v\d+)=(.*)$/s.exec(fragment);
+        if (!found) {
+            throw new ProofLinkError('This address does not hold a link to a level and a solution.');
+        }
+        if (found[1] !== proofLinkVersion) {
+            throw new ProofLinkError('This link was made by another version of Pushtally ('
+                                     + found[1] + '), whose links this page cannot read.');
+        }
+        try {
+            const packed = ProofLink.fromBase64Url(found[2]);
+            const json = await ProofLink.pass(packed, new DecompressionStream('deflate-raw'),
+                                              proofLinkUnpackedLimit);
+            const proof = JSON.parse(new TextDecoder('utf-8', {fatal: true}).decode(json));
+            if (typeof proof.level !== 'string' || typeof proof.solution !== 'string'
+                || (proof.LuRdOption !== 0 && proof.LuRdOption !== 1))
+                throw new Error('not a proof');
+            return {level: proof.level, solution: proof.solution, isFree: proof.LuRdOption === 0};
+        } catch (error) {
+            if (error instanceof ProofLinkError)
+                throw error;
+            throw new ProofLinkError('This link to a level and a solution is damaged or cut '
+                                     + 'short, and cannot be read.');
+        }
+    }
+
+    // The bytes through a compression or decompression stream, refused past `limit` bytes.
+    static async pass(bytes, transform, limit) {
+        const reader = new Blob([bytes]).stream().pipeThrough(transform).getReader();
+        const chunks = [];
+        let length = 0;
+        for (;;) {
+            const {done, value} = await reader.read();
+            if (done)
+                break;
+            length += value.length;
+            if (length > limit) {
+                reader.cancel();
+                throw new ProofLinkError('This link unpacks to more than '
+                                         + limit / 1024 / 1024 + ' MB, more than a level and a '
+                                         + 'solution take.');
+            }
+            chunks.push(value);
+        }
+        const joined = new Uint8Array(length);
+        let at = 0;
+        for (const chunk of chunks) {
+            joined.set(chunk, at);
+            at += chunk.length;
+        }
+        return joined;
+    }
+
+    static toBase64Url(bytes) {
+        let binary = '';
+        for (let start = 0; start < bytes.length; start += 0x8000)
+            binary += String.fromCharCode(...bytes.subarray(start, start + 0x8000));
+        return btoa(binary).replace(/\+/g, '-').replace(/\//g, '_').replace(/=+$/, '');
+    }
+
+    static fromBase64Url(text) {
+        if (!/^[A-Za-z0-9_-]*$/.test(text))
+            throw new Error('not base64url');
+        const binary = atob(text.replace(/-/g, '+').replace(/_/g, '/'));
+        return Uint8Array.from(binary, (character) => character.charCodeAt(0));
+    }
+
+    // The strict rule is the one the label shows at start, in the control table's caption.
+    static isFreeRule(page) {
+        const label = page.layout.controls.find((control) => control.name === 'lblLuRdOption');
+        return page.elements.get('lblLuRdOption').textContent !== label.caption;
+    }
+
+    // "Copy link": the address on the clipboard, or, where the browser refuses the clipboard, in
+    // a box to copy by hand.
+    static async copy(page) {
+        let address;
+        try {
+            address = await ProofLink.address(page.areas.get('txtGivenMap').text(),
+                                              page.areas.get('txtSolution').text(),
+                                              ProofLink.isFreeRule(page));
+        } catch (error) {
+            if (!(error instanceof ProofLinkError))
+                throw error;
+            await showMessage('Copy link', error.message);
+            return;
+        }
+        try {
+            await navigator.clipboard.writeText(address);
+        } catch {
+            await ProofLink.showByHand(address);
+        }
+    }
+
+    // The link of the page's address, if it carries one, into the areas and the rule; a link
+    // that cannot be read leaves the page as it is and says why.
+    static async open(page) {
+        let proof;
+        try {
+            proof = await ProofLink.read(location.hash);
+        } catch (error) {
+            if (!(error instanceof ProofLinkError))
+                throw error;
+            showMessage('Open link', error.message + ' The areas are left as they were.');
+            return;
+        }
+        // Texts changed under a running analysis would not be the ones it judges.
+        if (!proof || !page.isIdle() || ModalBox.trap.length > 0)
+            return;
+        page.areas.get('txtGivenMap').replaceAll(proof.level);
+        page.areas.get('txtSolution').replaceAll(proof.solution);
+        if (proof.isFree !== ProofLink.isFreeRule(page))
+            page.call('pushtally_switch_rule');
+    }
+
+    // A message with the address selected in a read-only field, for a copy by hand.
+    static showByHand(address) {
+        const field = document.createElement('input');
+        field.type = 'text';
+        field.id = 'txtLink';
+        field.readOnly = true;
+        field.value = address;
+        field.style.width = '100%';
+        field.style.boxSizing = 'border-box';
+        field.setAttribute('aria-label', 'Link');
+        const closed = ModalBox.show('Copy link', 'The browser keeps the clipboard from the page. '
+                                     + 'Copy the link below (Ctrl+C) and share it:',
+                                     ['OK'], 'OK', field);
+        field.focus();
+        field.select();
+        return closed;
+    }
+}
