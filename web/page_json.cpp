@@ -81,11 +81,21 @@ std::string controlsJson()
     Json order = Json::array();
     for (const char *name : tabOrder())
         order.push_back(name);
+    Json captions = Json::object();
+    for (const ControlCaption &caption : controlCaptions()) {
+        Json labels = Json::array();
+        for (const char *label : caption.labels) {
+            if (label)
+                labels.push_back(label);
+        }
+        captions[caption.control] = labels;
+    }
     return dump({{"fields", fields},
                  {"width", twipsToPixels(windowWidthTwips)},
                  {"height", twipsToPixels(windowHeightTwips)},
                  {"controls", controls},
-                 {"tabOrder", order}});
+                 {"tabOrder", order},
+                 {"captions", captions}});
 }
 
 std::string collectionJson(const Collection &collection)

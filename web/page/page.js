@@ -3,16 +3,6 @@
 // (Module.page).
 'use strict';
 
-// The label that names each area and box, as its caption on screen: screen readers give it as
-// the control's name.
-const pageCaptions = {
-    txtGivenMap: 'Label1',
-    txtSolution: 'lblLuRdOption',
-    txtSolutionControl: 'Label9',
-    txtUsedMap: 'Label3',
-    txtSlowDown: 'Label13',
-};
-
 class PushtallyPage {
     constructor(module) {
         this.module = module;
@@ -125,8 +115,13 @@ class PushtallyPage {
             const parent = control.parent ? this.elements.get(control.parent) : this.window;
             parent.append(this.elements.get(name));
         }
-        for (const [name, caption] of Object.entries(pageCaptions))
-            this.elements.get(name).setAttribute('aria-labelledby', caption);
+        // The areas and the box are named by their captions; a value follows its caption in the
+        // page, which screen readers read in that order.
+        for (const [name, labels] of Object.entries(this.layout.captions)) {
+            const element = this.elements.get(name);
+            if (element.matches('textarea, input'))
+                element.setAttribute('aria-labelledby', labels.join(' '));
+        }
     }
 
     // The controls in the order a screen reader reads them and Tab goes through them: those that
@@ -136,8 +131,7 @@ class PushtallyPage {
         const pageOnly = this.layout.controls.filter((control) => control.pageOnly);
         const order = [];
         for (const name of [...this.layout.tabOrder, ...pageOnly.map((control) => control.name)]) {
-            if (name in pageCaptions)
-                order.push(pageCaptions[name]);
+            order.push(...(this.layout.captions[name] || []));
             order.push(name);
         }
         const rest = this.layout.controls.map((control) => control.name);
