@@ -352,6 +352,18 @@ class SmallScreenTest(PageCase):
                 self.tap("lblLuRdOption")
                 self.assertEqual(self.text("lblLuRdOption"), FREE_RULE)
 
+    def test_the_area_typed_in_stays_in_sight_when_the_keyboard_opens(self):
+        self.emulate(390, 844, True)
+        self.element("txtUsedMap").click()
+        self.run_js("scrollTo(0, 0)")
+        # The keyboard opening leaves the upper half of the screen to the page.
+        self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+            "width": 390, "height": 400, "deviceScaleFactor": 2, "mobile": True})
+        self.wait_for("document.getElementById('txtUsedMap').getBoundingClientRect().top >= 0"
+                      " && document.getElementById('txtUsedMap').getBoundingClientRect().top"
+                      " < visualViewport.height")
+        self.assertEqual(self.focused(), "txtUsedMap")
+
     def test_a_wide_screen_shows_the_window_centred(self):
         self.emulate(1280, 800, False)
         window = self.boxes(["pushtally"])[0]

@@ -169,6 +169,15 @@ class PushtallyPage {
         on('cmdSlowDown', () => this.call('pushtally_reset'));
         on('btnAnalyse', () => this.analyse());
         this.elements.get('txtSlowDown').addEventListener('input', () => this.edited('txtSlowDown'));
+        // A phone's on-screen keyboard takes the lower part of the screen as it opens, over the
+        // control being typed in: that control is brought back into sight.
+        if (window.visualViewport) {
+            window.visualViewport.addEventListener('resize', () => {
+                const typedIn = document.activeElement;
+                if (typedIn && typedIn.matches('#pushtally textarea, #pushtally input'))
+                    typedIn.scrollIntoView({block: 'nearest'});
+            });
+        }
 
         this.fileInput = document.createElement('input');
         this.fileInput.type = 'file';
