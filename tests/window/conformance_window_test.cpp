@@ -33,13 +33,15 @@ struct AskedQuestion
 };
 
 // Answers every correction question box as the case says, as soon as it is shown: the given
-// answers in order, then No; every one when the case answers all.
+// answers in order, then No. A case that answers all gets Yes to as many questions as it may
+// ask (questionLimit) and No beyond, which ends a run that would otherwise ask for ever.
 class QuestionAnswerer : public QObject
 {
 public:
-    QuestionAnswerer(QWidget *window, std::string answers)
+    QuestionAnswerer(QWidget *window, std::string answers, std::size_t questionLimit)
         : QObject(window)
         , m_answers(std::move(answers))
+        , m_questionLimit(questionLimit)
     {
         auto *poll = new QTimer(this);
         poll->setInterval(1);
@@ -56,8 +58,8 @@ private:
         if (!box || !box->isVisible())
             return;
         const std::size_t index = asked.size();
-        const bool yes
-            = m_answers == "ALL" || (index < m_answers.size() && m_answers[index] == 'y');
+        const bool yes = m_answers == "ALL" ? index < m_questionLimit
+                                            : index < m_answers.size() && m_answers[index] == 'y';
         asked.push_back({box->text().toStdString(), box->windowTitle().toStdString(), yes});
         QTest::keyClick(box, yes ? Qt::Key_Y : Qt::Key_N, Qt::AltModifier);
         if (box->isVisible())
@@ -65,6 +67,7 @@ private:
     }
 
     std::string m_answers;
+    std::size_t m_questionLimit;
 };
 
 // What a label shows for a report's value: a count in decimal, a verdict as "YES" or "NO",
@@ -124,8 +127,18 @@ void ConformanceWindowTest::sampleGivesTheExpectedReports()
     pasteInto(control<QWidget>(window, "txtSolution"), testCase["solution"].get<std::string>());
     if (testCase["free"].get<bool>())
         QTest::mouseClick(control<QLabel>(window, "lblLuRdOption"), Qt::LeftButton);
-    auto *answerer = new QuestionAnswerer(&window, testCase["answers"].get<std::string>());
+    // Each character of the solution is corrected once at most: a run that asks more goes
+    // round at one letter.
+    const auto questionLimit = static_cast<std::size_t>(
+        QString::fromStdString(testCase["solution"].get<std::string>()).toUcs4().size());
+    auto *answerer
+        = new QuestionAnswerer(&window, testCase["answers"].get<std::string>(), questionLimit);
     clickAnalyse(window);
+    QVERIFY2(answerer->asked.size() <= questionLimit,
+             qPrintable(QStringLiteral("asked %1 questions of a solution of %2 characters, and "
+                                       "would go on asking for ever")
+                            .arg(answerer->asked.size())
+                            .arg(questionLimit)));
 
     // The texts first: a wrong figure is most often a text that did not arrive as it was given.
     QCOMPARE(QString::fromStdString(window.GetText(Field::txtSolution)),
