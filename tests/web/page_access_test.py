@@ -291,7 +291,7 @@ SMALL_SCREEN_FAULTS = """
     const faults = [];
     if (document.documentElement.scrollWidth > innerWidth)
         faults.push('page wider than the screen: ' + document.documentElement.scrollWidth);
-    for (const element of document.querySelectorAll('#pushtally *')) {
+    for (const element of document.querySelectorAll('#pushtally *, .modal-box *')) {
         if (element.offsetParent === null)
             continue;
         const name = element.id || element.className;
@@ -351,6 +351,10 @@ class SmallScreenTest(PageCase):
                 # A tap on the rule switches it.
                 self.tap("lblLuRdOption")
                 self.assertEqual(self.text("lblLuRdOption"), FREE_RULE)
+                # The chooser fits the screen as well.
+                self.open_file(os.path.abspath(os.path.join(DATA, "collection.sok")))
+                self.wait_for("document.getElementById('dlgCollection') !== null")
+                self.assertEqual(self.run_js(SMALL_SCREEN_FAULTS), [])
 
     def test_the_area_typed_in_stays_in_sight_when_the_keyboard_opens(self):
         self.emulate(390, 844, True)
