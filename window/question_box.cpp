@@ -2,6 +2,7 @@
 
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QTimer>
 
 QuestionBox::QuestionBox(const QString &message, const QString &title, QWidget *parent)
@@ -42,6 +43,7 @@ void QuestionBox::changeEvent(QEvent *event)
 void QuestionBox::closeEvent(QCloseEvent *event)
 {
     event->ignore();
+    button(QMessageBox::No)->click();
 }
 
 void QuestionBox::keyPressEvent(QKeyEvent *event)

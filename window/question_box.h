@@ -2,9 +2,11 @@
 
 #include "window/message_box.h"
 
-// A Yes/No question that can only be left by answering it: Escape, the title bar's close button
-// and the window manager's close request do nothing. Yes is the default, and there is no icon.
-// Like every message box of the window, it opens centred on the window.
+// A Yes/No question that can only be left by answering it. It asks for a title bar without
+// buttons; a window manager that shows a close button all the same (Openbox does) gets No for
+// it, the answer that keeps the solution as written, and Escape answers nothing. Yes is the
+// default, and there is no icon. Like every message box of the window, it opens centred on the
+// window.
 class QuestionBox : public MessageBox
 {
     Q_OBJECT

@@ -66,12 +66,15 @@ struct SeenQuestion
     bool yesIsDefault = false;
     int buttons = 0;
     bool survivedEscape = false;
-    bool survivedClose = false;
 };
 
-void answerNextQuestion(ModalAnswerer &modals, bool yes, SeenQuestion &seen)
+// How the user leaves the question: by one of its buttons, or by the close button that a
+// window manager may add to its title bar all the same.
+enum class Answer { Yes, No, Close };
+
+void answerNextQuestion(ModalAnswerer &modals, Answer answer, SeenQuestion &seen)
 {
-    modals.expect([yes, &seen](QWidget *modal) {
+    modals.expect([answer, &seen](QWidget *modal) {
         auto *box = qobject_cast<QMessageBox *>(modal);
         QVERIFY(box);
         seen.message = box->text();
@@ -81,9 +84,12 @@ void answerNextQuestion(ModalAnswerer &modals, bool yes, SeenQuestion &seen)
         seen.buttons = static_cast<int>(box->buttons().size());
         QTest::keyClick(box, Qt::Key_Escape);
         seen.survivedEscape = box->isVisible();
-        box->close();
-        seen.survivedClose = box->isVisible();
-        QTest::mouseClick(box->button(yes ? QMessageBox::Yes : QMessageBox::No), Qt::LeftButton);
+        if (answer == Answer::Close)
+            box->close();
+        else
+            QTest::mouseClick(
+                box->button(answer == Answer::Yes ? QMessageBox::Yes : QMessageBox::No),
+                Qt::LeftButton);
     });
 }
 
@@ -113,6 +119,8 @@ private:
 };
 
 } // namespace
+
+Q_DECLARE_METATYPE(Answer)
 
 class PushtallyWindowTest : public QObject
 {
@@ -617,20 +625,21 @@ void PushtallyWindowTest::analysisFromTheKeyboardAndMouse()
 
 void PushtallyWindowTest::correctionQuestionIsAnswered_data()
 {
-    QTest::addColumn<bool>("yes");
+    QTest::addColumn<Answer>("answer");
     QTest::addColumn<QString>("solutionAfter");
-    QTest::newRow("Yes") << true << "RRdlldRR";
-    QTest::newRow("No") << false << "rRdlldRR";
+    QTest::newRow("Yes") << Answer::Yes << "RRdlldRR";
+    QTest::newRow("No") << Answer::No << "rRdlldRR";
+    QTest::newRow("closed, which answers No") << Answer::Close << "rRdlldRR";
 }
 
 // The first letter pushes a box but is written as a move.
 void PushtallyWindowTest::correctionQuestionIsAnswered()
 {
-    QFETCH(bool, yes);
+    QFETCH(Answer, answer);
     QFETCH(QString, solutionAfter);
     SeenQuestion seen;
-    answerNextQuestion(*m_modals, yes, seen);
-    m_headless->view.scriptAnswers({yes});
+    answerNextQuestion(*m_modals, answer, seen);
+    m_headless->view.scriptAnswers({answer == Answer::Yes});
     analyse(lfLines(levelE), QStringLiteral("rRdlldRR"), QStringLiteral("0"));
 
     QCOMPARE(seen.message, QStringLiteral("Replace r by R and continue with corrected move?"));
@@ -639,7 +648,6 @@ void PushtallyWindowTest::correctionQuestionIsAnswered()
     QVERIFY(seen.yesIsDefault);
     QCOMPARE(seen.buttons, 2);
     QVERIFY(seen.survivedEscape);
-    QVERIFY(seen.survivedClose);
     QCOMPARE(m_headless->view.questions().size(), std::size_t{1});
     QCOMPARE(shownText(*m_window, Field::txtSolution), solutionAfter);
     QCOMPARE(fieldsDiffering(*m_window, *m_headless), QStringList());
