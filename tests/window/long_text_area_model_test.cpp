@@ -2,6 +2,7 @@
 #include "window/area_text.h"
 #include "window/long_text_area.h"
 
+#include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
 #include <QMimeData>
@@ -11,9 +12,11 @@
 #include <QTextBoundaryFinder>
 #include <QTextCursor>
 #include <QTextDocument>
+#include <QTextLayout>
 #include <QtTest>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 #include <optional>
 #include <string_view>
@@ -24,10 +27,12 @@
 // cuts, next to line breaks, inside CR LF and inside surrogate pairs; typing, Return and
 // Shift+Return, Backspace, Delete, word deletion, cut, copy and paste; drops from another
 // program, from another area and from the area itself; undo and redo; input methods composing and
-// committing text. After every operation the area's text, a fresh read of its document and a
-// copy of all of it are the string; after a paste or a drop, no block that the text went into is
-// longer than a piece and the cursor stands after the text; undo and redo give back texts the
-// area had, and at the end of each text shown, undoing everything gives that text back exactly.
+// committing text; arrows and word moves. After every operation the area's text, a fresh read of
+// its document and a copy of all of it are the string; after a paste or a drop, no block that the
+// text went into is longer than a piece and the cursor stands after the text; an arrow moves one
+// character, as in a plain editor holding the line; after an edit of a wrapped line of letters,
+// every row of it is full but its last; undo and redo give back texts the area had, and at the
+// end of each text shown, undoing everything gives that text back exactly.
 //
 // The run is seeded and bounded by a count of operations, so that every run of one commit does
 // the same work. PUSHTALLY_AREA_OPERATIONS asks for another count, to explore, with a random
@@ -133,6 +138,8 @@ public:
         m_area.setFont(font);
         m_area.setTabChangesFocus(true);
         m_area.setWordWrapMode(QTextOption::WrapAnywhere);
+        // As the window's areas: a scroll bar that comes and goes would change the rows' width.
+        m_area.setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
         m_area.resize(640, 400);
         m_area.show();
         QGuiApplication::clipboard()->setText(QStringLiteral("lurd"));
@@ -144,6 +151,13 @@ public:
     {
         if (!QTest::qWaitForWindowExposed(&m_area))
             return QStringLiteral("the area is never shown");
+        // Rows that end half a letter short of the area's width: a row that just fits would
+        // break one letter early wherever the letter at its end reaches past its advance.
+        const qreal letter = QFontMetricsF(m_area.font()).horizontalAdvance(QLatin1Char('L'));
+        const qreal width = m_area.viewport()->width() - 2 * m_area.document()->documentMargin();
+        const qreal slack = width - std::floor(width / letter) * letter;
+        m_area.resize(m_area.width() + qRound(letter / 2 - slack), m_area.height());
+        QApplication::processEvents();
         showNewText();
         for (qint64 done = 0; done < count && !m_failure; ++done) {
             if (m_model.size() > 6 * piece || m_log.size() > 200)
@@ -204,7 +218,7 @@ private:
             QString::fromUtf8("\xF0\x9F\x98\x80"),
             QString::fromUtf8("\xF0\x9D\x84\x9E"),
         };
-        if (chance(92))
+        if (chance(92) || m_isPlain)
             return QString(QLatin1Char("lurdLURD"[bounded(8)]));
         return others[bounded(std::size(others))];
     }
@@ -244,7 +258,7 @@ private:
                 text += randomCharacter();
             // A pair of surrogates where a cut would fall, not inside another: no program
             // offers half of one.
-            if (length > piece && chance(30)) {
+            if (length > piece && chance(30) && !m_isPlain) {
                 const qsizetype at = start + piece - 1;
                 text.insert(text[at].isLowSurrogate() ? at + 1 : at,
                             QString::fromUtf8("\xF0\x9F\x98\x80"));
@@ -380,6 +394,7 @@ private:
         if (m_model != m_history[m_state]) {
             m_history << m_model;
             ++m_state;
+            m_isEdited = true;
         }
     }
 
@@ -408,6 +423,39 @@ private:
         expectText(QStringLiteral("a fresh read of the document"),
                    copyBetween(0, split)->text() + copyBetween(split, end)->text());
         expectText(QStringLiteral("a copy of everything"), copyBetween(0, end)->text());
+    }
+
+    // After an edit of a wrapped line, it shows as one: every row of its pieces is full but its
+    // last. Only a line of characters all as wide as each other, as the letters of moves are in
+    // the font, fills its rows evenly.
+    void verifyRows()
+    {
+        if (m_area.lineWrapMode() != QPlainTextEdit::WidgetWidth)
+            return;
+        const Line line = lineAround(m_area.textCursor().position());
+        const QStringView text = QStringView(m_model).sliced(line.from, line.to - line.from);
+        if (!std::all_of(text.begin(), text.end(),
+                         [](QChar c) { return QStringView(u"lurdLURD").contains(c); })) {
+            return;
+        }
+        QList<int> rows;
+        for (QTextBlock block = line.first;; block = block.next()) {
+            m_area.document()->documentLayout()->blockBoundingRect(block); // lays the block out
+            const QTextLayout *layout = block.layout();
+            for (int row = 0; row < layout->lineCount(); ++row)
+                rows << layout->lineAt(row).textLength();
+            if (block == line.last)
+                break;
+        }
+        rows.removeLast();
+        const int full = rows.isEmpty() ? 0 : *std::max_element(rows.begin(), rows.end());
+        const auto isShort
+            = std::find_if(rows.begin(), rows.end(), [&](int r) { return r != full; });
+        if (isShort != rows.end())
+            fail(QStringLiteral("row %1 of the line holds %2 characters, the others %3")
+                     .arg(isShort - rows.begin())
+                     .arg(*isShort)
+                     .arg(full));
     }
 
     // After a paste or a drop, from the place where the text went in to the cursor after it.
@@ -446,9 +494,12 @@ private:
         if (!m_history.isEmpty())
             undoEverything();
         m_log.clear();
+        m_isPlain = chance(40);
         m_model = randomText(4, true);
         const qsizetype inSight = chance(30) ? bounded(m_model.size() + 1) : -1;
-        log(QStringLiteral("show %1, in sight %2").arg(described(m_model)).arg(inSight));
+        log(QStringLiteral("show %1%2, in sight %3")
+                .arg(m_isPlain ? "plain " : "", described(m_model))
+                .arg(inSight));
         m_area.showText(m_model, inSight);
         m_history = {m_model};
         m_state = 0;
@@ -600,10 +651,9 @@ private:
     {
         auto data = std::make_unique<QMimeData>();
         QString text = randomText(3, chance(20));
-        if (chance(30)) {
+        if (chance(30) && !m_isPlain)
             text.prepend(QChar(0xFEFF));
-        }
-        if (chance(20)) {
+        if (chance(20) || m_isPlain) {
             data->setText(text);
             expected = text;
             return data;
@@ -786,6 +836,41 @@ private:
                      .arg(*expected));
     }
 
+    // Left or Right, with Shift now and then: within a line the cursor moves one character, as
+    // in a plain editor holding the line, whether a cut lies there or not.
+    void pressArrow()
+    {
+        const bool isForward = chance(50);
+        const Qt::KeyboardModifiers modifiers = chance(40) ? Qt::ShiftModifier : Qt::NoModifier;
+        const Qt::Key key = isForward ? Qt::Key_Right : Qt::Key_Left;
+        log(QStringLiteral("press %1")
+                .arg(QKeySequence(QKeyCombination(modifiers, key)).toString()));
+        const QTextCursor cursor = m_area.textCursor();
+        const qsizetype anchor = inText(cursor.anchor());
+        const qsizetype at = inText(cursor.position());
+        const Line line = lineAround(cursor.position());
+        const bool staysInLine = isForward ? at < line.to : at > line.from;
+        std::optional<qsizetype> expected;
+        if ((!cursor.hasSelection() || modifiers) && staysInLine) {
+            m_plainEditor.setPlainText(m_model.sliced(line.from, line.to - line.from));
+            QTextCursor plain = m_plainEditor.textCursor();
+            plain.setPosition(static_cast<int>(at - line.from));
+            m_plainEditor.setTextCursor(plain);
+            QTest::keyClick(&m_plainEditor, key, modifiers);
+            expected = line.from + m_plainEditor.textCursor().position();
+        }
+        QTest::keyClick(&m_area, key, modifiers);
+        const QTextCursor moved = m_area.textCursor();
+        if (expected && inText(moved.position()) != *expected)
+            fail(QStringLiteral("the arrow moved to %1, a plain editor's to %2")
+                     .arg(inText(moved.position()))
+                     .arg(*expected));
+        if (modifiers && inText(moved.anchor()) != anchor)
+            fail(QStringLiteral("the selection's anchor moved from %1 to %2")
+                     .arg(anchor)
+                     .arg(inText(moved.anchor())));
+    }
+
     void switchWrapping()
     {
         const bool wraps = m_area.lineWrapMode() == QPlainTextEdit::NoWrap;
@@ -801,7 +886,10 @@ private:
     QStringList m_history; // the texts that undo and redo come back to, from the text shown
     int m_state = 0;       // the current one of them
     bool m_mayHaveLoneHalves = false;
-    QStringList m_log; // the operations since the text was last shown
+    bool m_isPlain = false;  // the texts of this session are of the letters of moves alone, as
+                             // solutions are, which fill every row alike
+    bool m_isEdited = false; // the operation changed the text
+    QStringList m_log;       // the operations since the text was last shown
     std::optional<QString> m_failure;
 };
 
@@ -813,6 +901,7 @@ const AreaTester::Operation AreaTester::operations[] = {
     {10, &AreaTester::pressBackspaceOrDelete},
     {8, &AreaTester::deleteWord},
     {4, &AreaTester::moveByWord},
+    {6, &AreaTester::pressArrow},
     {5, &AreaTester::copyOrCut},
     {3, &AreaTester::offerOtherProgramsText},
     {8, &AreaTester::paste},
@@ -831,8 +920,11 @@ void AreaTester::randomOperation()
     for (const Operation &operation : operations) {
         pick -= operation.weight;
         if (pick < 0) {
+            m_isEdited = false;
             (this->*operation.act)();
             verify();
+            if (m_isEdited)
+                verifyRows();
             return;
         }
     }
