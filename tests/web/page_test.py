@@ -442,6 +442,22 @@ class PageTest(unittest.TestCase):
         self.assertEqual(self.text("lblUnusedMoves"), str(len(solution) - 4))
         self.assert_shows_report(self.headless_report(LEVEL, solution))
 
+    def test_a_selection_into_the_note_takes_the_hidden_rest(self):
+        # The note after the part shown stands for the rest of the text: a selection from the
+        # middle into it reaches the end of the text, as a plain editor's would.
+        solution = "RRdl\r\nldRR" * 15000
+        self.paste("txtSolution", solution)
+        area = self.element("txtSolution")
+        shown = len(area.get_attribute("value"))
+        self.run_js("arguments[0].setSelectionRange(6, arguments[1])", area, shown)
+        area.send_keys(Keys.DELETE)
+        self.assertEqual(self.area_text("txtSolution"), solution[:7])
+        area.send_keys(Keys.CONTROL, "z")
+        self.assertEqual(self.area_text("txtSolution"), solution)
+        self.run_js("arguments[0].setSelectionRange(6, arguments[1])", area, shown)
+        area.send_keys("u")
+        self.assertEqual(self.area_text("txtSolution"), solution[:7] + "u")
+
     def test_the_longest_input_replays_whole(self):
         with open(BENCH_LEVEL, newline="") as level_file:
             level = level_file.read()
