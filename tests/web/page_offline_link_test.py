@@ -312,6 +312,11 @@ class OfflineTest(PageTestCase):
         version = about.split()[1].rstrip(",")
         self.assertEqual(len(caches), 1, caches)
         self.assertRegex(caches[0], r"^pushtally-%s-[0-9a-f]{16}$" % version.replace(".", r"\."))
+        # What Chromium asks of a page before it offers to install it: a manifest it reads, with
+        # a name, a start, a display and icons large enough.
+        self.assertEqual(self.browser.execute_cdp_cmd("Page.getAppManifest", {})["errors"], [])
+        self.assertEqual(self.browser.execute_cdp_cmd("Page.getInstallabilityErrors", {}),
+                         {"installabilityErrors": []})
 
         # No server, and no network either.
         self.server.shutdown()

@@ -32,8 +32,9 @@ class ProofLink {
             top: useful.top + useful.height + 16,
             width: useful.width,
             caption: 'Copy link',
-            toolTip: 'Copy a link to the level, the solution and the LuRd rule in force: opening it '
-                     + 'fills the page with them, ready for "Analyse". Nothing is sent to a server.',
+            toolTip: 'Copy a link to the level, the solution and the LuRd rule in force: opening '
+                     + 'it fills the page with them, ready for "Analyse". Nothing is sent to a '
+                     + 'server.',
         };
     }
 
@@ -58,7 +59,8 @@ class ProofLink {
             return null;
         const found = /^#?(v\d+)=(.*)$/s.exec(fragment);
         if (!found) {
-            throw new ProofLinkError('This address does not hold a link to a level and a solution.');
+            throw new ProofLinkError('This address does not hold a link to a level and a '
+                                     + 'solution.');
         }
         if (found[1] !== proofLinkVersion) {
             throw new ProofLinkError('This link was made by another version of Pushtally ('
@@ -131,6 +133,9 @@ class ProofLink {
     // "Copy link": the address on the clipboard, or, where the browser refuses the clipboard, in
     // a box to copy by hand.
     static async copy(page) {
+        // During a run the solution's area shows the letters done apart from those to come.
+        if (!page.isIdle())
+            return;
         let address;
         try {
             address = await ProofLink.address(page.areas.get('txtGivenMap').text(),

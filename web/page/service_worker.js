@@ -20,9 +20,8 @@ self.addEventListener('install', (event) => {
 
 self.addEventListener('activate', (event) => {
     const isOld = (name) => name.startsWith('pushtally-') && name !== pageCache;
-    event.waitUntil(caches.keys()
-                        .then((names) => Promise.all(names.filter(isOld).map((name) => caches.delete(name))))
-                        .then(() => self.clients.claim()));
+    const deleteOld = (names) => Promise.all(names.filter(isOld).map((old) => caches.delete(old)));
+    event.waitUntil(caches.keys().then(deleteOld).then(() => self.clients.claim()));
 });
 
 self.addEventListener('fetch', (event) => {
