@@ -231,7 +231,11 @@ class PageTest(unittest.TestCase):
                  ("ab\r\ncd", (3, 3), Keys.BACKSPACE, "abcd"),
                  ("ab\r\ncd\r\n", (2, 6), Keys.DELETE, "ab"),
                  ("ab\r\ncd\r\nef", (2, 3), Keys.DELETE, "abcd\r\nef"),
-                 ("a\r\n\r\nb", (0, 2), "x", "x\r\nb")]
+                 ("a\r\n\r\nb", (0, 2), "x", "x\r\nb"),
+                 # Of two line breaks shown alike, Delete takes the one after the cursor.
+                 ("a\r\n\nb", (2, 2), Keys.DELETE, "a\r\nb"),
+                 ("a\n\r\nb", (2, 2), Keys.DELETE, "a\nb"),
+                 ("a\n\r\nb", (2, 2), Keys.BACKSPACE, "a\r\nb")]
         area = self.element("txtGivenMap")
         for text, (start, end), keys, expected in cases:
             with self.subTest(text=text, selection=(start, end)):

@@ -258,8 +258,14 @@ class ExactArea {
         if (before.start !== before.end || delta >= 0)
             candidates.push({from: before.start, to: before.end});
         if (delta < 0) {
-            candidates.push({from: before.start + delta, to: before.start}); // backwards
-            candidates.push({from: before.start, to: before.start - delta}); // forwards
+            const backwards = {from: before.start + delta, to: before.start};
+            const forwards = {from: before.start, to: before.start - delta};
+            // Where the text is alike on both sides of the cursor (two line breaks, one kept as
+            // CR LF and one as LF), which was deleted is told by the deletion's direction.
+            if (before.type.endsWith('Forward'))
+                candidates.push(forwards, backwards);
+            else
+                candidates.push(backwards, forwards);
             candidates.push({from: caret, to: caret - delta}); // a word or a line
         }
         for (const candidate of candidates) {
