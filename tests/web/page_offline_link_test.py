@@ -334,5 +334,31 @@ class OfflineTest(PageTestCase):
         self.assertEqual([self.text(name) for name in SOLUTION_FIELDS], CORRECTED_FIGURES)
 
 
+    def test_a_new_build_replaces_the_cache(self):
+        # A copy of the page in a folder of the test's own, whose worker a new build then
+        # replaces: the new cache's name differs, as a new build's does.
+        folder = tempfile.mkdtemp(prefix="pushtally-update-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        shutil.copytree(PAGE, folder, dirs_exist_ok=True)
+        server = browsers.start_server(folder)
+        self.addCleanup(server.server_close)
+        self.addCleanup(server.shutdown)
+        self.open_page(browsers.page_address(server))
+        self.wait_for("navigator.serviceWorker.controller !== null")
+        self.browser.set_script_timeout(30)
+        [old] = self.browser.execute_async_script("caches.keys().then(arguments[0]);")
+
+        worker = pathlib.Path(folder, "service_worker.js")
+        worker.write_text(worker.read_text().replace(old, "pushtally-9.9.9-0123456789abcdef"))
+        self.browser.execute_async_script(
+            "navigator.serviceWorker.ready.then((registration) => registration.update())"
+            ".then(() => arguments[0]());")
+        deadline = time.monotonic() + 30
+        while (names := self.browser.execute_async_script(
+                "caches.keys().then(arguments[0]);")) != ["pushtally-9.9.9-0123456789abcdef"]:
+            if time.monotonic() > deadline:
+                self.fail("the caches after the update: %s" % names)
+            time.sleep(0.1)
+
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
