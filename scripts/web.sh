@@ -9,7 +9,8 @@ scripts/deps.sh web
 # em++ runs JavaScript steps of its own that need the acorn parser Debian installs with it.
 export NODE_PATH=/usr/share/nodejs
 emcmake cmake -S . -B build/web -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build/web --target pushtally_module
+# The page: the module, the page's files beside it and the service worker that keeps them.
+cmake --build build/web --target pushtally_page
 
 page=build/web/web
 port=${1:-8000}
