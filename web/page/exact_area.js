@@ -116,8 +116,8 @@ class ExactArea {
         this.onEdit();
     }
 
-    // Puts the cursor at a position of the kept text; one in the hidden rest shows at the cut,
-    // and typing goes on there.
+    // Puts the cursor at a position of the kept text. One in the hidden rest shows at the cut,
+    // and typing and deletions go on from where it stands in the kept text.
     placeCaret(at) {
         const cut = this.keptIndex(this.shownPart.length);
         const shownAt = at >= cut ? this.shownPart.length
@@ -198,7 +198,7 @@ class ExactArea {
     }
 
     // Where the character (a CR LF is one) before or after a position of the kept text begins or
-    // ends; at the cut of a text shown in part, the one hidden after it is taken as well.
+    // ends, hidden or not: Delete at the cut of a text shown in part takes the first one hidden.
     characterBefore(at) {
         if (at >= 2 && this.kept.charCodeAt(at - 2) === 13 && this.kept.charCodeAt(at - 1) === 10)
             return at - 2;
