@@ -35,6 +35,7 @@ bool isMoveLetter(char c)
 PlainText plainKind(std::string_view text)
 {
     constexpr std::string_view replacement = "\xEF\xBF\xBD";
+    constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
     bool isLevel = true;
     bool isSolution = true;
     bool hasSymbol = false;
@@ -44,9 +45,14 @@ PlainText plainKind(std::string_view text)
         if (isLineBreak(c))
             continue;
         // A byte that is not UTF-8 is a stray character for the analysis to count, whatever
-        // stands around it, not a feature of a collection.
+        // stands around it, not a feature of a collection; so is a byte order mark at the start,
+        // which the analysis reads as the text's first character, as the checker does.
         if (c == replacement.front() && text.substr(i, replacement.size()) == replacement) {
             i += replacement.size() - 1;
+            continue;
+        }
+        if (i == 0 && text.substr(0, byteOrderMark.size()) == byteOrderMark) {
+            i += byteOrderMark.size() - 1;
             continue;
         }
         const bool symbol = isBoardSymbol(c);

@@ -27,7 +27,6 @@ TEST(PlainText, DecidesFromEveryCharacter)
         {"#####\n#p$.#\n#####\n", PlainText::None},
         {"#-@$.#\n", PlainText::None},
         {"#\t@$.#\n", PlainText::None},
-        {"\xEF\xBB\xBF#@$.#\n", PlainText::None},
         {"#@$.#\xC3\xA4\n", PlainText::None},
         {"3l\n", PlainText::None},
         {"RR dl\n", PlainText::None},
@@ -47,6 +46,11 @@ TEST(PlainText, DecidesFromEveryCharacter)
         {"#@$.#\xE9\n3l\n", PlainText::None},
         // U+FFFD written as such stands for a byte that was not UTF-8 alike.
         {"#@$.#\xEF\xBF\xBD\n", PlainText::Level},
+        // A byte order mark at the start is the level's first character, as the checker reads
+        // it; anywhere else it is a character of a collection's text.
+        {"\xEF\xBB\xBF#@$.#\n", PlainText::Level},
+        {"\xEF\xBB\xBFRRdl\r\n", PlainText::Solution},
+        {"#@$.#\n\xEF\xBB\xBF#@$.#\n", PlainText::None},
         // A title in Latin-1 holds letters: a collection's title.
         {"Niveau \xE9t\xE9\n#####\n#@$.#\n#####\n", PlainText::None},
     };

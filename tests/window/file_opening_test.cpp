@@ -185,23 +185,32 @@ private slots:
         QCOMPARE(opened, shownFields(*m_window));
     }
 
-    // A byte that is not UTF-8 in a level is no sign of a collection: the file goes into the
-    // area as the checker reads it, the byte as U+FFFD and every line break kept, and the window
-    // gives the checker's figures.
-    void levelWithAByteNotUtf8GoesInAsTheCheckerReadsIt()
+    void levelWithStrayBytesGoesInAsTheCheckerReadsIt_data()
     {
-        const std::string bytes = "#######\r\n#@$ . #\r\n#  \xE9  #\r\n# $ . #\r\n#######\r\n";
-        const QString path = write("latin1.xsb", bytes);
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::newRow("a Latin-1 byte")
+            << QByteArray("#######\r\n#@$ . #\r\n#  \xE9  #\r\n# $ . #\r\n#######\r\n");
+        QTest::newRow("a byte order mark")
+            << QByteArray("\xEF\xBB\xBF#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######\r\n");
+    }
+
+    // A byte that is not UTF-8, or a byte order mark, in a level is no sign of a collection: the
+    // file goes into the area as the checker reads it, the byte as U+FFFD, the mark as the first
+    // character and every line break kept, and the window gives the checker's figures.
+    void levelWithStrayBytesGoesInAsTheCheckerReadsIt()
+    {
+        QFETCH(QByteArray, bytes);
+        const std::string text = bytes.toStdString();
+        const QString path = write("stray.xsb", text);
         pasteInto(control<QPlainTextEdit>(*m_window, "txtSolution"), "RRdlldRR");
         m_window->openFile(path);
         // No chooser came: the answerer fails the test on any dialog it was not told of.
-        QCOMPARE(m_window->GetText(Field::txtGivenMap),
-                 std::string("#######\r\n#@$ . #\r\n#  \uFFFD  #\r\n# $ . #\r\n#######\r\n"));
+        QCOMPARE(m_window->GetText(Field::txtGivenMap), validUtf8(text));
         QCOMPARE(m_window->GetText(Field::txtSolution), std::string("RRdlldRR"));
 
         clickAnalyse(*m_window);
         HeadlessAnalysis checker;
-        checker.analyse(validUtf8(bytes), "RRdlldRR");
+        checker.analyse(validUtf8(text), "RRdlldRR");
         QCOMPARE(fieldsDiffering(*m_window, checker), QStringList());
         QCOMPARE(shownText(*m_window, Field::lblErrors), QStringLiteral("1"));
     }
@@ -220,8 +229,6 @@ private slots:
             << "#####|#@$ . #|#####" << kept;
         QTest::newRow("counts in a solution")
             << QByteArray("2(lr)\nR\n") << QStringList{"1 (no title)"} << QString() << "lrlrR";
-        QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBFRRdl\n")
-                                         << QStringList{"1 (no title)"} << QString() << "RRdl";
         // A game's file of several collections, parted by lines holding a NUL.
         const char nulSeparated[] = "Test\n#####\n#@$.#\n#####\n\0\n#######\n#@ $ .#\n#######\n";
         QTest::newRow("boards parted by a line of a NUL")

@@ -65,7 +65,8 @@ inline QStringList fieldsDiffering(PushtallyWindow &window, const HeadlessAnalys
     for (int i = 0; i < fieldCount; ++i) {
         const auto field = static_cast<Field>(i);
         const std::string &expected = headless.text(field);
-        const QString expectedShown = QString::fromStdString(expected);
+        // As the window holds it: QString::fromStdString would drop a leading byte order mark.
+        const QString expectedShown = userText(expected);
         const bool exact = !isTextArea(field) || window.GetText(field) == expected;
         if (!exact || shownText(window, field) != expectedShown)
             differing << QString::fromUtf8(fieldName(field).data());
