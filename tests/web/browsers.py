@@ -5,9 +5,11 @@ import functools
 import http.server
 import socketserver
 import threading
+import time
 
 from selenium import webdriver
 from selenium.webdriver.chrome.service import Service
+from selenium.webdriver.common.by import By
 
 import marionette
 
@@ -63,3 +65,30 @@ def verdict_after_click(browser):
         }).observe(verdict, {childList: true, characterData: true, subtree: true});
         document.getElementById('btnAnalyse').click();
     """)
+
+
+class PageDriving:
+    """What a page test does to the page in `self.browser`, whichever the browser."""
+
+    def open_page(self, address):
+        self.browser.get(address)
+        self.wait_for("document.body.dataset.ready === 'true'")
+
+    def run_js(self, script, *arguments):
+        return self.browser.execute_script(script, *arguments)
+
+    def wait_for(self, condition, seconds=30):
+        deadline = time.monotonic() + seconds
+        while not self.run_js("return " + condition):
+            if time.monotonic() > deadline:
+                self.fail("still not true after %d s: %s" % (seconds, condition))
+            time.sleep(0.02)
+
+    def element(self, name):
+        return self.browser.find_element(By.ID, name)
+
+    def text(self, name):
+        return self.run_js("return document.getElementById(arguments[0]).textContent", name)
+
+    def area_text(self, name):
+        return self.run_js("return window.pushtally.areas.get(arguments[0]).text()", name)

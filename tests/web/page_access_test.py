@@ -14,6 +14,7 @@ import unittest
 from selenium.webdriver.common.by import By
 from selenium.webdriver.common.keys import Keys
 
+import browsers
 import page_test
 from page_test import BROWSER, BENCH_LEVEL, BENCH_SOLUTION, DATA, LEVEL, WRONG_CASE
 
@@ -65,17 +66,12 @@ DRAWING_FAULTS = """
 """
 
 
-class PageCase(unittest.TestCase):
+class PageCase(browsers.PageDriving, unittest.TestCase):
     """The page opened afresh for each test, driven by the page tests' own means."""
 
     setUpClass = classmethod(page_test.PageTest.setUpClass.__func__)
     tearDownClass = classmethod(page_test.PageTest.tearDownClass.__func__)
     setUp = page_test.PageTest.setUp
-    open_page = page_test.PageTest.open_page
-    run_js = page_test.PageTest.run_js
-    wait_for = page_test.PageTest.wait_for
-    element = page_test.PageTest.element
-    text = page_test.PageTest.text
     select_all_of = page_test.PageTest.select_all_of
     paste = page_test.PageTest.paste
     analyse = page_test.PageTest.analyse

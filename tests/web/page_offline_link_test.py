@@ -60,7 +60,7 @@ def link_payload(address):
     return json.loads(zlib.decompress(packed, -15))
 
 
-class PageTestCase(unittest.TestCase):
+class PageTestCase(browsers.PageDriving, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = browsers.start_server(PAGE)
@@ -78,27 +78,7 @@ class PageTestCase(unittest.TestCase):
     def open_page(self, address):
         # From another page, so that an address differing only in its fragment loads anew.
         self.browser.get("about:blank")
-        self.browser.get(address)
-        self.wait_for("document.body.dataset.ready === 'true'")
-
-    def run_js(self, script, *arguments):
-        return self.browser.execute_script(script, *arguments)
-
-    def wait_for(self, condition, seconds=30):
-        deadline = time.monotonic() + seconds
-        while not self.run_js("return " + condition):
-            if time.monotonic() > deadline:
-                self.fail("still not true after %d s: %s" % (seconds, condition))
-            time.sleep(0.02)
-
-    def element(self, name):
-        return self.browser.find_element(By.ID, name)
-
-    def text(self, name):
-        return self.run_js("return document.getElementById(arguments[0]).textContent", name)
-
-    def area_text(self, name):
-        return self.run_js("return window.pushtally.areas.get(arguments[0]).text()", name)
+        super().open_page(address)
 
     def put_texts(self, level, solution):
         """The texts into the areas as an opened file puts them, whole and exactly."""

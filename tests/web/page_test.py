@@ -40,7 +40,7 @@ FRAMES = {
 }
 
 
-class PageTest(unittest.TestCase):
+class PageTest(browsers.PageDriving, unittest.TestCase):
     @classmethod
     def setUpClass(cls):
         cls.server = browsers.start_server(PAGE)
@@ -55,29 +55,6 @@ class PageTest(unittest.TestCase):
 
     def setUp(self):
         self.open_page(browsers.page_address(self.server))
-
-    def open_page(self, address):
-        self.browser.get(address)
-        self.wait_for("document.body.dataset.ready === 'true'")
-
-    def run_js(self, script, *arguments):
-        return self.browser.execute_script(script, *arguments)
-
-    def wait_for(self, condition, seconds=20):
-        deadline = time.monotonic() + seconds
-        while not self.run_js("return " + condition):
-            if time.monotonic() > deadline:
-                self.fail("still not true after %d s: %s" % (seconds, condition))
-            time.sleep(0.02)
-
-    def element(self, name):
-        return self.browser.find_element(By.ID, name)
-
-    def text(self, name):
-        return self.run_js("return document.getElementById(arguments[0]).textContent", name)
-
-    def area_text(self, name):
-        return self.run_js("return window.pushtally.areas.get(arguments[0]).text()", name)
 
     def select_all_of(self, name):
         self.run_js("const area = document.getElementById(arguments[0]);"
