@@ -364,6 +364,19 @@ private:
         return line;
     }
 
+    // Where the cursor of a plain editor holding only the line lands when the key is pressed
+    // with the cursor at `at` in the text.
+    qsizetype plainEditorMove(const Line &line, qsizetype at, Qt::Key key,
+                              Qt::KeyboardModifiers modifiers)
+    {
+        m_plainEditor.setPlainText(m_model.sliced(line.from, line.to - line.from));
+        QTextCursor plain = m_plainEditor.textCursor();
+        plain.setPosition(static_cast<int>(at - line.from));
+        m_plainEditor.setTextCursor(plain);
+        QTest::keyClick(&m_plainEditor, key, modifiers);
+        return line.from + m_plainEditor.textCursor().position();
+    }
+
     // ----- the model
 
     void replaceInModel(qsizetype from, qsizetype to, const QString &with)
@@ -820,14 +833,8 @@ private:
         const Line line = lineAround(cursor.position());
         const bool staysInLine = isForward ? at < line.to : at > line.from;
         std::optional<qsizetype> expected;
-        if (!cursor.hasSelection() && staysInLine) {
-            m_plainEditor.setPlainText(m_model.sliced(line.from, line.to - line.from));
-            QTextCursor plain = m_plainEditor.textCursor();
-            plain.setPosition(static_cast<int>(at - line.from));
-            m_plainEditor.setTextCursor(plain);
-            QTest::keyClick(&m_plainEditor, key, modifiers);
-            expected = line.from + m_plainEditor.textCursor().position();
-        }
+        if (!cursor.hasSelection() && staysInLine)
+            expected = plainEditorMove(line, at, key, modifiers);
         QTest::keyClick(&m_area, key, modifiers);
         const qsizetype now = inText(m_area.textCursor().position());
         if (expected && now != *expected)
@@ -851,14 +858,8 @@ private:
         const Line line = lineAround(cursor.position());
         const bool staysInLine = isForward ? at < line.to : at > line.from;
         std::optional<qsizetype> expected;
-        if ((!cursor.hasSelection() || modifiers) && staysInLine) {
-            m_plainEditor.setPlainText(m_model.sliced(line.from, line.to - line.from));
-            QTextCursor plain = m_plainEditor.textCursor();
-            plain.setPosition(static_cast<int>(at - line.from));
-            m_plainEditor.setTextCursor(plain);
-            QTest::keyClick(&m_plainEditor, key, modifiers);
-            expected = line.from + m_plainEditor.textCursor().position();
-        }
+        if ((!cursor.hasSelection() || modifiers) && staysInLine)
+            expected = plainEditorMove(line, at, key, modifiers);
         QTest::keyClick(&m_area, key, modifiers);
         const QTextCursor moved = m_area.textCursor();
         if (expected && inText(moved.position()) != *expected)
