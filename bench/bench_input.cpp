@@ -324,3 +324,12 @@ std::string readWholeFile(const std::filesystem::path &path)
     text << in.rdbuf();
     return text.str();
 }
+
+std::string repeatedTo(const std::string &unit, std::size_t size)
+{
+    std::string text;
+    text.reserve(size + unit.size());
+    while (text.size() < size)
+        text += unit;
+    return text;
+}

@@ -41,3 +41,6 @@ std::vector<SharedPairFiles> longestSharedPairs(const std::filesystem::path &sha
 
 // A file's bytes as they are; empty when it cannot be read.
 std::string readWholeFile(const std::filesystem::path &path);
+
+// `unit` repeated until the text holds at least `size` bytes, as a long paste is made.
+std::string repeatedTo(const std::string &unit, std::size_t size);

@@ -36,15 +36,6 @@ double nowMs()
     return static_cast<double>(now.tv_sec) * 1e3 + static_cast<double>(now.tv_nsec) / 1e6;
 }
 
-std::string repeatedTo(const std::string &unit, std::size_t size)
-{
-    std::string text;
-    text.reserve(size + unit.size());
-    while (text.size() < size)
-        text += unit;
-    return text;
-}
-
 constexpr std::size_t tenMegabytes = 10'000'000;
 
 enum class Work { SmallAnalysis, LongAnalysis, LongEditing };

@@ -91,15 +91,6 @@ void report(const Input &input, int runs)
 // About 10 MB for one area, as a user may paste by mistake or a solver may write.
 constexpr std::size_t pasteSize = 10'000'000;
 
-std::string repeatedTo(const std::string &unit, std::size_t size)
-{
-    std::string text;
-    text.reserve(size + unit.size());
-    while (text.size() < size)
-        text += unit;
-    return text;
-}
-
 // The generated level's lines again and again, each ended by `lineBreak`.
 std::string longLevel(const std::string &level, const std::string &lineBreak)
 {
