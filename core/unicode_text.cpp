@@ -214,3 +214,58 @@ std::size_t utf16Length(std::string_view validUtf8Text)
     }
     return length;
 }
+
+namespace {
+
+bool startsCharacter(std::string_view text, std::size_t at)
+{
+    return at == text.size() || (static_cast<unsigned char>(text[at]) & 0xC0) != 0x80;
+}
+
+// Compared a block at a time, which is many times faster than a byte at a time on texts of
+// megabytes; the last block byte by byte.
+constexpr std::size_t comparedBlock = 4096;
+
+std::size_t sharedStartLength(std::string_view first, std::string_view second, std::size_t most)
+{
+    std::size_t shared = 0;
+    while (most - shared >= comparedBlock
+           && first.substr(shared, comparedBlock) == second.substr(shared, comparedBlock))
+        shared += comparedBlock;
+    while (shared < most && first[shared] == second[shared])
+        ++shared;
+    return shared;
+}
+
+std::size_t sharedEndLength(std::string_view first, std::string_view second, std::size_t most)
+{
+    const auto blockBefore = [](std::string_view text, std::size_t end) {
+        return text.substr(text.size() - end - comparedBlock, comparedBlock);
+    };
+    std::size_t shared = 0;
+    while (most - shared >= comparedBlock
+           && blockBefore(first, shared) == blockBefore(second, shared))
+        shared += comparedBlock;
+    while (shared < most && first[first.size() - 1 - shared] == second[second.size() - 1 - shared])
+        ++shared;
+    return shared;
+}
+
+} // namespace
+
+std::optional<TextChange> textChange(std::string_view before, std::string_view after)
+{
+    const std::size_t shortest = std::min(before.size(), after.size());
+    std::size_t start = sharedStartLength(before, after, shortest);
+    while (start > 0 && !(startsCharacter(before, start) && startsCharacter(after, start)))
+        --start;
+    std::size_t end = sharedEndLength(before, after, shortest - start);
+    while (!startsCharacter(after, after.size() - end))
+        --end;
+    const std::string_view sharedStart = after.substr(0, start);
+    const std::string_view sharedEnd = after.substr(after.size() - end);
+    if (!isValidUtf8(sharedStart) || !isValidUtf8(sharedEnd))
+        return std::nullopt;
+    return TextChange{utf16Length(sharedStart), utf16Length(sharedEnd),
+                      after.substr(start, after.size() - end - start)};
+}

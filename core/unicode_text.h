@@ -62,3 +62,17 @@ std::size_t utf16Length(std::string_view validUtf8Text);
 
 // The character that starts at a byte offset of a valid UTF-8 text.
 char32_t characterAt(std::string_view validUtf8Text, std::size_t start);
+
+// Where a text's new version differs from the old one, for a view that hands a long text to its
+// toolkit in UTF-16: the units that both versions share at their start and at their end, and
+// the new version's bytes between them. The cuts fall between characters, so the bytes between
+// decode alone as they do within the whole text, whatever they hold.
+struct TextChange
+{
+    std::size_t sharedStartUnits = 0;
+    std::size_t sharedEndUnits = 0;
+    std::string_view replacement;
+};
+// Nothing when a shared part is not valid UTF-8: its length in units would depend on how the
+// bytes around it decode.
+std::optional<TextChange> textChange(std::string_view before, std::string_view after);

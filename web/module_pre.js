@@ -6,9 +6,51 @@ Module.utf8Text = function (pointer, size) {
         .decode(HEAPU8.subarray(pointer, pointer + size));
 };
 
+// A text written into the module's memory as UTF-8, in one piece or in several, encoded straight
+// into that memory: for megabytes of ASCII a millisecond or so where an array of their own and
+// its copy take a tenth of a second. The room is one byte a character at first, as solutions
+// are; it grows only for what does not fit. The module frees the memory.
+Module.HeapTextWriter = function (length) {
+    this.unitsLeft = length;
+    this.room = length;
+    this.pointer = _malloc(length + 1);
+    this.size = 0;
+};
+
+Module.HeapTextWriter.prototype.append = function (text) {
+    this.unitsLeft -= text.length;
+    var done = this.encodeInto(text);
+    if (done.read < text.length) {
+        var rest = text.slice(done.read);
+        // A character takes at most three bytes for each of its units.
+        this.room = this.size + 3 * rest.length + this.unitsLeft;
+        var larger = _malloc(this.room + 1);
+        HEAPU8.copyWithin(larger, this.pointer, this.pointer + this.size);
+        _free(this.pointer);
+        this.pointer = larger;
+        this.encodeInto(rest);
+    }
+};
+
+Module.HeapTextWriter.prototype.encodeInto = function (text) {
+    var done = new TextEncoder().encodeInto(
+        text, HEAPU8.subarray(this.pointer + this.size, this.pointer + this.room));
+    this.size += done.written;
+    return done;
+};
+
+// Ends the text with a NUL and gives its address.
+Module.HeapTextWriter.prototype.finish = function () {
+    HEAPU8[this.pointer + this.size] = 0;
+    return this.pointer;
+};
+
 // The text's bytes in memory that the module frees; their number is written at sizePointer.
 Module.heapText = function (text, sizePointer) {
-    return Module.heapBytes(new TextEncoder().encode(text), sizePointer);
+    var writer = new Module.HeapTextWriter(text.length);
+    writer.append(text);
+    HEAPU32[sizePointer >> 2] = writer.size;
+    return writer.finish();
 };
 
 Module.heapBytes = function (bytes, sizePointer) {

@@ -68,6 +68,18 @@ EMSCRIPTEN_KEEPALIVE void pushtally_edited(int area)
     page->areaEdited(field(area));
 }
 
+// Whether the page holds an edit of the area that the view has not taken yet.
+EMSCRIPTEN_KEEPALIVE int pushtally_is_held(int area)
+{
+    return page->isHeldByPage(field(area)) ? 1 : 0;
+}
+
+// The text of an area that the page holds, handed over before a run that will read it.
+EMSCRIPTEN_KEEPALIVE void pushtally_take_text(int area, const char *bytes, std::size_t size)
+{
+    page->takeText(field(area), std::string_view(bytes, size));
+}
+
 EMSCRIPTEN_KEEPALIVE int pushtally_is_idle()
 {
     return page->isIdle() ? 1 : 0;

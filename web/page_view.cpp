@@ -33,6 +33,12 @@ std::size_t indexOf(Field field)
 EM_JS(void, pageShowText, (int field, const char *text, std::size_t size, int focus), {
     Module.page.showText(field, Module.utf8Text(text, size), focus);
 });
+// The area's text with its units [start, length - end) replaced by the given bytes.
+EM_JS(void, pageShowChange, (int field, std::size_t sharedStart, std::size_t sharedEnd,
+                             const char *replacement, std::size_t size, int focus), {
+    Module.page.showChange(field, sharedStart, sharedEnd, Module.utf8Text(replacement, size),
+                           focus);
+});
 EM_JS(void, pageShowReset, (int visible), {
     Module.page.showReset(visible !== 0);
 });
@@ -118,10 +124,9 @@ void PageView::showField(Field field)
 {
     const std::string &text = m_fields.text(field);
     std::string &onScreen = m_onScreen[indexOf(field)];
-    if (text == onScreen && !m_isOnScreenUnknown.test(indexOf(field)))
+    const bool isOnScreenKnown = !m_isOnScreenUnknown.test(indexOf(field));
+    if (text == onScreen && isOnScreenKnown)
         return;
-    onScreen = text;
-    m_isOnScreenUnknown.reset(indexOf(field));
     // A new text shows from its top, unless part of it is to be kept in sight, such as the
     // boundary between the letters done and those still to do.
     const std::size_t focus = m_fields.focus(field);
@@ -129,7 +134,19 @@ void PageView::showField(Field field)
         = focus > text.size()
               ? -1
               : static_cast<int>(utf16Length(std::string_view(text).substr(0, focus)));
-    pageShowText(static_cast<int>(field), text.data(), text.size(), focusUnits);
+    // An area's text changes in a small part at a time, such as the cut between the letters
+    // done and those to do, and the page's decoding and copying of megabytes would hold it for
+    // a tenth of a second or more: only the changed part goes.
+    const auto change
+        = isTextArea(field) && isOnScreenKnown ? textChange(onScreen, text) : std::nullopt;
+    if (change) {
+        pageShowChange(static_cast<int>(field), change->sharedStartUnits, change->sharedEndUnits,
+                       change->replacement.data(), change->replacement.size(), focusUnits);
+    } else {
+        pageShowText(static_cast<int>(field), text.data(), text.size(), focusUnits);
+    }
+    onScreen = text;
+    m_isOnScreenUnknown.reset(indexOf(field));
 }
 
 void PageView::SetCaption(Field label, std::string_view text)
@@ -149,13 +166,18 @@ std::string PageView::GetText(Field area)
     if (m_heldByPage.test(indexOf(area))) {
         std::size_t size = 0;
         char *text = pageAreaText(static_cast<int>(area), &size);
-        m_onScreen[indexOf(area)].assign(text, size);
+        takeText(area, std::string_view(text, size));
         std::free(text);
-        m_fields.setText(area, m_onScreen[indexOf(area)]);
-        m_heldByPage.reset(indexOf(area));
-        m_isOnScreenUnknown.reset(indexOf(area));
     }
     return m_fields.text(area);
+}
+
+void PageView::takeText(Field area, std::string_view text)
+{
+    m_onScreen[indexOf(area)].assign(text);
+    m_fields.setText(area, text);
+    m_heldByPage.reset(indexOf(area));
+    m_isOnScreenUnknown.reset(indexOf(area));
 }
 
 void PageView::SetText(Field area, std::string_view text)

@@ -33,6 +33,14 @@ public:
     // The user changed the text of a text area or of the slow-down box; the page holds it.
     void areaEdited(Field area);
 
+    // The page holds an edit of the area: the view takes its text when the logic reads it, or
+    // earlier from takeText, which the page calls with it before a run.
+    bool isHeldByPage(Field area) const
+    {
+        return m_heldByPage.test(static_cast<std::size_t>(area));
+    }
+    void takeText(Field area, std::string_view text);
+
     // No run is under way: the texts may be replaced by opening a file.
     bool isIdle() const { return m_logic.AnalysisIdle; }
 

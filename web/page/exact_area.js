@@ -50,12 +50,13 @@ class ExactArea {
     }
 
     // The program's text: nothing to undo before it. `focus` is a position in the text (UTF-16
-    // units) to keep in sight, or -1 to show the text from its top.
-    setText(text, focus) {
+    // units) to keep in sight, or -1 to show the text from its top. `start`, where the caller
+    // has it, is the text's first shownLimit units.
+    setText(text, focus, start = text.slice(0, shownLimit)) {
         this.undoSteps = [];
         this.redoSteps = [];
         this.lastTyping = -1;
-        this.show(text);
+        this.show(text, start);
         if (focus >= 0 && text.length > 0) {
             // A fixed-pitch font puts a position about as far down as it stands in the text.
             const area = this.area;
@@ -67,17 +68,29 @@ class ExactArea {
         }
     }
 
+    // setText of the text with its units from sharedStart to sharedEnd before its end replaced.
+    // The start that a long text shows is made of the pieces: cut from the joined text, it would
+    // cost a copy of all of it, tens of milliseconds for megabytes.
+    setChangedText(sharedStart, sharedEnd, replacement, focus) {
+        const pieces = [this.kept.slice(0, sharedStart), replacement,
+                        this.kept.slice(this.kept.length - sharedEnd)];
+        let start = '';
+        for (const piece of pieces)
+            start += piece.slice(0, shownLimit - start.length);
+        this.setText(pieces[0] + pieces[1] + pieces[2], focus, start);
+    }
+
     // What a paste over the whole text does: one step that undo takes back.
     replaceAll(text) {
         this.edit(0, this.kept.length, text);
     }
 
-    show(text) {
+    show(text, start = text.slice(0, shownLimit)) {
         this.kept = text;
         this.caretAfterCut = -1;
         this.isPartial = text.length > shownLimit;
         if (this.isPartial) {
-            this.shownPart = ExactArea.shownText(text.slice(0, shownLimit));
+            this.shownPart = ExactArea.shownText(start);
             this.shown = this.shownPart + '\n\n[... ' + (text.length - shownLimit).toLocaleString('en')
                          + ' more characters not shown: a copy, a cut and "Analyse" take the'
                          + ' whole text]';

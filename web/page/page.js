@@ -3,6 +3,10 @@
 // (Module.page).
 'use strict';
 
+// Units of text encoded between two yields when a long text goes to the module: some
+// milliseconds.
+const handedOverPiece = 1 << 20;
+
 class PushtallyPage {
     constructor(module) {
         this.module = module;
@@ -12,6 +16,7 @@ class PushtallyPage {
         this.areas = new Map();    // control name -> ExactArea
         this.counts = new Map();   // control name -> CountLabel
         this.isRunning = false;
+        this.editCount = 0;
         this.yields = [];
         this.channel = new MessageChannel();
         this.channel.port1.onmessage = () => this.yields.shift()();
@@ -217,12 +222,15 @@ class PushtallyPage {
 
     async analyse() {
         if (this.isRunning) {
-            // The run under way ignores it, as the window's does.
-            this.call('pushtally_analyse');
+            // The run under way ignores it, as the window's does; one still to start, while the
+            // texts go over, takes no second click.
+            if (this.call('pushtally_is_idle') === 0)
+                this.call('pushtally_analyse');
             return;
         }
         this.isRunning = true;
         try {
+            await this.handOverEditedTexts();
             await this.module.ccall('pushtally_analyse', null, [], [], {async: true});
         } finally {
             this.isRunning = false;
@@ -230,7 +238,38 @@ class PushtallyPage {
     }
 
     edited(name) {
+        ++this.editCount;
         this.call('pushtally_edited', [this.field(name)]);
+    }
+
+    // Gives the module the texts edited since it last took them, a piece at a time between
+    // yields: encoding megabytes in one go would hold the page for a tenth of a second. A text
+    // edited again meanwhile is left for the run to take when it reads it.
+    async handOverEditedTexts() {
+        for (const [name, area] of this.areas) {
+            const field = this.field(name);
+            if (this.call('pushtally_is_held', [field]) === 0)
+                continue;
+            const text = area.text();
+            const editCount = this.editCount;
+            const writer = new this.module.HeapTextWriter(text.length);
+            for (let from = 0; from < text.length;) {
+                let to = Math.min(text.length, from + handedOverPiece);
+                // The two units of a character beyond U+FFFF stay in one piece.
+                const last = text.charCodeAt(to - 1);
+                if (to < text.length && last >= 0xD800 && last < 0xDC00)
+                    --to;
+                writer.append(text.slice(from, to));
+                from = to;
+                // The module's copies of a long text take a task of their own, too.
+                if (text.length > handedOverPiece)
+                    await this.yieldToBrowser();
+            }
+            const pointer = writer.finish();
+            if (this.editCount === editCount)
+                this.call('pushtally_take_text', [field, pointer, writer.size]);
+            this.module._free(pointer);
+        }
     }
 
     isIdle() {
@@ -282,6 +321,12 @@ class PushtallyPage {
         } else {
             element.textContent = text;
         }
+    }
+
+    // The area's text with its units from sharedStart to sharedEnd before its end replaced.
+    showChange(field, sharedStart, sharedEnd, replacement, focus) {
+        this.areas.get(this.layout.fields[field]).setChangedText(sharedStart, sharedEnd,
+                                                                 replacement, focus);
     }
 
     showReset(visible) {
