@@ -155,6 +155,12 @@ def click_delays(browser, address, level, solution, tries):
                 click.handledEpoch = Date.now();
             }
         }).observe(label, {childList: true, characterData: true, subtree: true});
+        // The replay's steps, as the moves counter shows them: a click waits for the step under
+        // way to end, so the steps bound what the clicks can wait.
+        window.benchSteps = [];
+        new MutationObserver(() => window.benchSteps.push(performance.now()))
+            .observe(document.getElementById('lblMoves'),
+                     {childList: true, characterData: true, subtree: true});
         document.getElementById('btnAnalyse').click();
         const box = label.getBoundingClientRect();
         return [Math.round(box.left + box.width / 2), Math.round(box.top + box.height / 2)];
@@ -178,6 +184,9 @@ def click_delays(browser, address, level, solution, tries):
                              "fromEvent": click["handledAt"] - click["eventAt"]})
     if not browser.execute_script("return window.pushtally.isRunning"):
         raise RuntimeError("the paced replay ended before the last click; raise PACED_STEPS")
+    # The first step also measures the machine for the step delay, once for the page.
+    steps = browser.execute_script("return window.benchSteps")[1:]
+    results["steps"] = [later - earlier for earlier, later in zip(steps, steps[1:])]
     browser.find_element(By.ID, "cmdSlowDown").click()
     wait_for(browser, "!window.pushtally.isRunning", 60)
     return results
@@ -217,6 +226,8 @@ def main():
                 name, LONG_SOLUTION_LETTERS, tries, summary([f["verdict"] for f in frames])))
             print("%-8s   longest gap between two frames: %s" % (
                 name, summary([f["longestGap"] for f in frames])))
+            print("%-8s paced steps at factor %s, %d of them: %s" % (
+                name, SLOWEST_FACTOR, len(clicks["steps"]), summary(clicks.pop("steps"))))
             names = {"pointer": "a press at its place", "element": "the driver's click on it"}
             for way, tried in clicks.items():
                 print("%-8s rule switch clicked during a replay at factor %s, %s, %d tries:" % (
