@@ -6,6 +6,7 @@ Usage: page_test.py PAGE_FOLDER TESTS_DATA_FOLDER BENCH_LEVEL BENCH_SOLUTION [ch
 """
 
 import os
+import re
 import shutil
 import sys
 import tempfile
@@ -422,6 +423,11 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
         self.wait_until_idle()
         self.assertEqual(self.text("lblUnusedMoves"), str(len(solution) - 4))
         self.assert_shows_report(self.headless_report(LEVEL, solution))
+        # The run split the text after the letters it used, sending the area only what changed:
+        # what the area shows is still the start of the text it keeps.
+        start = re.sub("\r\n?", "\n", self.area_text("txtSolution")[:100000])
+        self.assertNotEqual(start, re.sub("\r\n?", "\n", solution[:100000]))
+        self.assertEqual(area.get_attribute("value")[:len(start)], start)
 
     def test_a_selection_into_the_note_takes_the_hidden_rest(self):
         # The note after the part shown stands for the rest of the text: a selection from the

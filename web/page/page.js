@@ -323,10 +323,17 @@ class PushtallyPage {
         }
     }
 
-    // The area's text with its units from sharedStart to sharedEnd before its end replaced.
+    // The control's text with its units from sharedStart to sharedEnd before its end replaced.
     showChange(field, sharedStart, sharedEnd, replacement, focus) {
-        this.areas.get(this.layout.fields[field]).setChangedText(sharedStart, sharedEnd,
-                                                                 replacement, focus);
+        const name = this.layout.fields[field];
+        if (this.areas.has(name)) {
+            this.areas.get(name).setChangedText(sharedStart, sharedEnd, replacement, focus);
+            return;
+        }
+        // A box holds the text it was last given: the user has not typed in it since.
+        const old = this.elements.get(name).value;
+        this.showText(field, old.slice(0, sharedStart) + replacement
+                      + old.slice(old.length - sharedEnd), focus);
     }
 
     showReset(visible) {
