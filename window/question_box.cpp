@@ -16,6 +16,8 @@ QuestionBox::QuestionBox(const QString &message, const QString &title, QWidget *
     // while it sets itself up; the question has a title and its two buttons only, and stays with
     // the window that asks it.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    if (parent)
+        parent->window()->installEventFilter(this);
 }
 
 bool QuestionBox::askedYes()
@@ -23,21 +25,30 @@ bool QuestionBox::askedYes()
     return exec() == QMessageBox::Yes;
 }
 
-// A window manager may offer to minimize the question whatever its flags say, and may take the
-// main window along. Unanswered, the question would then be lost with the program behind it, so
-// it comes back at once, with its window.
+// A window manager may offer to minimize the question whatever its flags say (Openbox does). The
+// question then takes its window along, as a desktop minimizes a program with its dialog, and
+// comes back with the window, still to be answered.
 void QuestionBox::changeEvent(QEvent *event)
 {
     QMessageBox::changeEvent(event);
     if (event->type() != QEvent::WindowStateChange || !isMinimized())
         return;
-    QTimer::singleShot(0, this, [this] {
-        if (QWidget *asker = parentWidget(); asker && asker->window()->isMinimized())
-            asker->window()->showNormal();
-        showNormal();
-        raise();
-        activateWindow();
-    });
+    if (QWidget *asker = parentWidget())
+        asker->window()->showMinimized();
+}
+
+bool QuestionBox::eventFilter(QObject *watched, QEvent *event)
+{
+    const QWidget *asker = parentWidget();
+    if (event->type() == QEvent::WindowStateChange && asker && watched == asker->window()
+        && !asker->window()->isMinimized() && isMinimized()) {
+        QTimer::singleShot(0, this, [this] {
+            showNormal();
+            raise();
+            activateWindow();
+        });
+    }
+    return QMessageBox::eventFilter(watched, event);
 }
 
 void QuestionBox::closeEvent(QCloseEvent *event)

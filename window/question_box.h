@@ -4,7 +4,8 @@
 
 // A Yes/No question that can only be left by answering it. It asks for a title bar without
 // buttons; a window manager that shows a close button all the same (Openbox does) gets No for
-// it, the answer that keeps the solution as written, and Escape answers nothing. Yes is the
+// it, the answer that keeps the solution as written, and Escape answers nothing. Minimized all
+// the same, it takes the window along and comes back with it. Yes is the
 // default, and there is no icon. Like every message box of the window, it opens centred on the
 // window.
 class QuestionBox : public MessageBox
@@ -18,6 +19,7 @@ public:
 
 protected:
     void changeEvent(QEvent *event) override;
+    bool eventFilter(QObject *watched, QEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void keyPressEvent(QKeyEvent *event) override;
 

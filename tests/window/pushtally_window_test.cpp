@@ -507,14 +507,15 @@ void PushtallyWindowTest::questionHasATitleAndTwoButtonsOnly()
     QCOMPARE(box.parentWidget(), m_window.get());
     QCOMPARE(box.buttons().size(), 2);
 
-    // Minimized anyway, with its window or alone, it comes back.
+    // Minimized anyway, it takes its window along, as a program is minimized, and comes back
+    // when the window does.
     m_modals->leaveAlone(&box);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    m_window->showMinimized();
     box.showMinimized();
+    QTRY_VERIFY(m_window->isMinimized());
+    m_window->showNormal();
     QTRY_VERIFY(!box.isMinimized() && box.isVisible());
-    QVERIFY(!m_window->isMinimized());
     box.hide();
 }
 
