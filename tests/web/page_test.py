@@ -429,6 +429,22 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
         self.assertNotEqual(start, re.sub("\r\n?", "\n", solution[:100000]))
         self.assertEqual(area.get_attribute("value")[:len(start)], start)
 
+    def test_an_edit_while_a_long_text_goes_over_is_the_one_analysed(self):
+        # A long text goes to the module in pieces between yields; an edit made meanwhile wins.
+        self.paste("txtGivenMap", LEVEL)
+        self.run_js("window.pushtally.areas.get('txtSolution').replaceAll("
+                    "'RRdlldRR' + 'ud'.repeat(1100000))")
+        self.browser.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            const page = window.pushtally;
+            const run = page.analyse();
+            // The first piece has gone over; the page yields before the next.
+            page.areas.get('txtSolution').replaceAll('RRdlldRR');
+            run.then(() => done());
+        """)
+        self.wait_until_idle()
+        self.assert_shows_report(self.headless_report(LEVEL, "RRdlldRR"))
+
     def test_a_selection_into_the_note_takes_the_hidden_rest(self):
         # The note after the part shown stands for the rest of the text: a selection from the
         # middle into it reaches the end of the text, as a plain editor's would.
