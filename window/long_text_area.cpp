@@ -73,8 +73,9 @@ const QString plainText = QStringLiteral("text/plain");
 
 // The bytes of another program's text, for every target it may be offered as. Qt lists a text
 // offered on X11 only as UTF8_STRING as plain text, which it decodes before handing it over, so
-// those bytes are asked of the owner of the clipboard or the selection that the paste comes from.
-std::optional<QByteArray> offeredBytes(const QMimeData *source)
+// those bytes are asked of the owner of the clipboard, the selection or the drag that the text
+// comes from.
+std::optional<QByteArray> offeredBytes(const QMimeData *source, bool isOtherProgramsDrop)
 {
     for (const QString &format : {utf8Text, utf8String}) {
         if (source->hasFormat(format))
@@ -82,23 +83,24 @@ std::optional<QByteArray> offeredBytes(const QMimeData *source)
     }
     if (!source->hasFormat(plainText))
         return std::nullopt;
+    std::optional<QByteArray> bytes;
     const QClipboard *clipboard = QGuiApplication::clipboard();
-    for (const QClipboard::Mode mode : {QClipboard::Clipboard, QClipboard::Selection}) {
-        if (source == clipboard->mimeData(mode)) {
-            if (std::optional<QByteArray> bytes = otherProgramsUtf8String(mode))
-                return bytes;
-        }
-    }
-    return source->data(plainText);
+    if (isOtherProgramsDrop)
+        bytes = otherProgramsUtf8String(XSelection::DragAndDrop);
+    else if (source == clipboard->mimeData(QClipboard::Clipboard))
+        bytes = otherProgramsUtf8String(XSelection::Clipboard);
+    else if (source == clipboard->mimeData(QClipboard::Selection))
+        bytes = otherProgramsUtf8String(XSelection::Primary);
+    return bytes ? bytes : source->data(plainText);
 }
 
 // What a paste or a drop puts in: another program's bytes, decoded as the command-line checker
 // decodes a file, so that both judge one text.
-QString pastedText(const QMimeData *source)
+QString pastedText(const QMimeData *source, bool isOtherProgramsDrop)
 {
     if (dynamic_cast<const AreaCopy *>(source))
         return source->text();
-    if (const std::optional<QByteArray> bytes = offeredBytes(source))
+    if (const std::optional<QByteArray> bytes = offeredBytes(source, isOtherProgramsDrop))
         return userText(
             std::string_view(bytes->constData(), static_cast<std::size_t>(bytes->size())));
     return source->text();
@@ -190,6 +192,7 @@ bool doesWordMoveGoOnAtACut(const QTextDocument *document, int position)
 LongTextArea::LongTextArea(QWidget *parent)
     : QPlainTextEdit(parent)
 {
+    watchDrops();
     // An edit of the area's own knows the text it makes; the change heard of here may be more
     // than that edit, though, when it was made inside a larger one, such as a drag that moves
     // text within the area: then the change is heard of as the larger edit ends.
@@ -494,7 +497,7 @@ void LongTextArea::insertFromMimeData(const QMimeData *source)
     if (!canInsertFromMimeData(source))
         return;
     QTextCursor cursor = textCursor();
-    replaceSelection(cursor, pastedText(source));
+    replaceSelection(cursor, pastedText(source, m_isOtherProgramsDrop));
     if (!m_isDropping)
         ensureCursorVisible();
 }
@@ -504,6 +507,9 @@ void LongTextArea::dropEvent(QDropEvent *event)
     const int revision = document()->revision();
     {
         const QScopedValueRollback<bool> dropping(m_isDropping, true);
+        // A drag of this program's has no other program to ask for its bytes.
+        const QScopedValueRollback<bool> fromOtherProgram(m_isOtherProgramsDrop,
+                                                          event->source() == nullptr);
         QPlainTextEdit::dropEvent(event);
     }
     // A drag within the area also took the text away where it was, in Qt's edit.

@@ -88,4 +88,6 @@ private:
     // While Qt drops text into the area, inside an edit of its own that the layout learns of
     // only as it ends.
     bool m_isDropping = false;
+    // While the text dropped comes from another program's drag.
+    bool m_isOtherProgramsDrop = false;
 };

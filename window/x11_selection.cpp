@@ -1,5 +1,8 @@
 #include "window/x11_selection.h"
 
+#include <QAbstractNativeEventFilter>
+#include <QClipboard>
+#include <QCoreApplication>
 #include <QDeadlineTimer>
 #include <QGuiApplication>
 
@@ -80,17 +83,59 @@ QByteArray propertyBytes(xcb_get_property_reply_t *reply)
                       xcb_get_property_value_length(reply));
 }
 
+// Notes the time of the latest drop: the time that the drag's source put into its XdndDrop
+// message, which the application's own connection receives.
+class DropTimes : public QAbstractNativeEventFilter
+{
+public:
+    explicit DropTimes(xcb_atom_t xdndDrop)
+        : m_xdndDrop(xdndDrop)
+    {}
+
+    bool nativeEventFilter(const QByteArray &type, void *message, qintptr *) override
+    {
+        if (type != "xcb_generic_event_t"
+            || eventType(*static_cast<const xcb_generic_event_t *>(message)) != XCB_CLIENT_MESSAGE)
+            return false;
+        const auto *client = static_cast<const xcb_client_message_event_t *>(message);
+        if (client->type == m_xdndDrop)
+            m_lastDrop = client->data.data32[2];
+        return false;
+    }
+
+    xcb_timestamp_t lastDrop() const { return m_lastDrop; }
+
+private:
+    xcb_atom_t m_xdndDrop;
+    xcb_timestamp_t m_lastDrop = XCB_CURRENT_TIME;
+};
+
+std::unique_ptr<DropTimes> dropTimes;
+
 } // namespace
+
+void watchDrops()
+{
+    if (dropTimes || QGuiApplication::platformName() != QLatin1String("xcb"))
+        return;
+    const std::unique_ptr<xcb_connection_t, Disconnect> connected(xcb_connect(nullptr, nullptr));
+    if (xcb_connection_has_error(connected.get()))
+        return;
+    // Atoms are the display's: one interned here has the number the application's has.
+    dropTimes = std::make_unique<DropTimes>(internAtom(connected.get(), "XdndDrop"));
+    QCoreApplication::instance()->installNativeEventFilter(dropTimes.get());
+}
 
 // The owner puts the text into a property of a window of ours and tells so; a text too large for
 // one request comes in parts (the INCR protocol), each put there once the one before is taken,
 // until an empty part.
-std::optional<QByteArray> otherProgramsUtf8String(QClipboard::Mode mode)
+std::optional<QByteArray> otherProgramsUtf8String(XSelection selection)
 {
     const QClipboard *clipboard = QGuiApplication::clipboard();
     if (QGuiApplication::platformName() != QLatin1String("xcb")
-        || (mode == QClipboard::Clipboard ? clipboard->ownsClipboard()
-                                          : clipboard->ownsSelection())) {
+        || (selection == XSelection::Clipboard && clipboard->ownsClipboard())
+        || (selection == XSelection::Primary && clipboard->ownsSelection())
+        || (selection == XSelection::DragAndDrop && !dropTimes)) {
         return std::nullopt;
     }
     const std::unique_ptr<xcb_connection_t, Disconnect> connected(xcb_connect(nullptr, nullptr));
@@ -104,12 +149,16 @@ std::optional<QByteArray> otherProgramsUtf8String(QClipboard::Mode mode)
                       xcb_setup_roots_iterator(xcb_get_setup(connection)).data->root, 0, 0, 1, 1, 0,
                       XCB_WINDOW_CLASS_INPUT_ONLY, XCB_COPY_FROM_PARENT, XCB_CW_EVENT_MASK,
                       &events);
-    const xcb_atom_t selection = mode == QClipboard::Clipboard ? internAtom(connection, "CLIPBOARD")
-                                                               : xcb_atom_t(XCB_ATOM_PRIMARY);
+    const xcb_atom_t selectionAtom
+        = selection == XSelection::Clipboard ? internAtom(connection, "CLIPBOARD")
+          : selection == XSelection::Primary ? xcb_atom_t(XCB_ATOM_PRIMARY)
+                                             : internAtom(connection, "XdndSelection");
+    const xcb_timestamp_t time
+        = selection == XSelection::DragAndDrop ? dropTimes->lastDrop() : XCB_CURRENT_TIME;
     const xcb_atom_t utf8String = internAtom(connection, "UTF8_STRING");
     const xcb_atom_t inParts = internAtom(connection, "INCR");
     const xcb_atom_t property = internAtom(connection, "PUSHTALLY_PASTE");
-    xcb_convert_selection(connection, window, selection, utf8String, property, XCB_CURRENT_TIME);
+    xcb_convert_selection(connection, window, selectionAtom, utf8String, property, time);
     xcb_flush(connection);
 
     const Reply<xcb_generic_event_t> converted
