@@ -445,6 +445,19 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
         self.wait_until_idle()
         self.assert_shows_report(self.headless_report(LEVEL, "RRdlldRR"))
 
+    def test_a_long_text_beyond_ascii_goes_over_whole(self):
+        # Characters of two and four bytes, one of them across the end of the first piece that
+        # goes to the module (1,048,576 units): its two units stay together.
+        solution = "RRdlldRR" + "\u00e9\U0001F600" * 400000
+        self.assertTrue(0xD800 <= ord(solution.encode("utf-16-le")[2 * 1048575:][:2].decode(
+            "utf-16-le", "surrogatepass")) < 0xDC00)
+        self.paste("txtGivenMap", LEVEL)
+        self.run_js("window.pushtally.areas.get('txtSolution').replaceAll(arguments[0])",
+                    solution)
+        self.analyse()
+        self.wait_until_idle()
+        self.assert_shows_report(self.headless_report(LEVEL, solution))
+
     def test_a_selection_into_the_note_takes_the_hidden_rest(self):
         # The note after the part shown stands for the rest of the text: a selection from the
         # middle into it reaches the end of the text, as a plain editor's would.
