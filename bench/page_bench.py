@@ -8,10 +8,8 @@ to build/web/tests/web/bench_level.xsb and bench_solution.lurd)
 """
 
 import os
-import shutil
 import statistics
 import sys
-import tempfile
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
@@ -49,15 +47,10 @@ def main():
     server = browsers.start_server(page)
     try:
         for name in browsers.NAMES:
-            profile = tempfile.mkdtemp(prefix="pushtally-bench-%s-" % name)
-            browser = browsers.start(name, profile)
-            try:
+            with browsers.started(name, "bench") as browser:
                 browser.set_script_timeout(60)
                 times = verdict_times(browser, browsers.page_address(server), level, solution,
                                       tries)
-            finally:
-                browser.quit()
-                shutil.rmtree(profile, ignore_errors=True)
             print("%-8s verdict after the click, %d tries: fastest %.1f ms, median %.1f ms, "
                   "slowest %.1f ms" % (name, tries, min(times), statistics.median(times),
                                        max(times)))

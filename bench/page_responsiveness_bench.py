@@ -23,10 +23,8 @@ to build/web/tests/web/bench_level.xsb and bench_solution.lurd)
 """
 
 import os
-import shutil
 import statistics
 import sys
-import tempfile
 import time
 
 from selenium.webdriver.common.by import By
@@ -212,16 +210,11 @@ def main():
     server = browsers.start_server(page)
     try:
         for name in browsers.NAMES:
-            profile = tempfile.mkdtemp(prefix="pushtally-bench-%s-" % name)
-            browser = browsers.start(name, profile)
-            try:
+            with browsers.started(name, "bench") as browser:
                 browser.set_script_timeout(120)
                 address = browsers.page_address(server)
                 frames = frame_gaps(browser, address, level, solution, tries)
                 clicks = click_delays(browser, address, level, solution, 2 * tries)
-            finally:
-                browser.quit()
-                shutil.rmtree(profile, ignore_errors=True)
             print("%-8s %d letters, %d tries: verdict after the click: %s" % (
                 name, LONG_SOLUTION_LETTERS, tries, summary([f["verdict"] for f in frames])))
             print("%-8s   longest gap between two frames: %s" % (

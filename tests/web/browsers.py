@@ -1,9 +1,12 @@
 """The page served on localhost and the headless browsers that open it, for its tests and its
 benchmark."""
 
+import contextlib
 import functools
 import http.server
+import shutil
 import socketserver
+import tempfile
 import threading
 import time
 
@@ -49,6 +52,21 @@ def start(name, profile):
     if name == "firefox":
         return marionette.Firefox(profile)
     return start_chromium(profile)
+
+
+@contextlib.contextmanager
+def started(name, purpose):
+    """The named browser with a new profile in a folder of its own, named after the purpose;
+    the browser quits and the folder goes when the block ends."""
+    profile = tempfile.mkdtemp(prefix="pushtally-%s-%s-" % (purpose, name))
+    try:
+        browser = start(name, profile)
+        try:
+            yield browser
+        finally:
+            browser.quit()
+    finally:
+        shutil.rmtree(profile, ignore_errors=True)
 
 
 def verdict_after_click(browser):

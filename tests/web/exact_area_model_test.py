@@ -22,9 +22,7 @@ Usage: exact_area_model_test.py PAGE_FOLDER [chromium|firefox]
 
 import os
 import random
-import shutil
 import sys
-import tempfile
 import time
 
 from selenium.webdriver.common.by import By
@@ -370,38 +368,35 @@ def main():
         seed = int(os.environ["PUSHTALLY_PAGE_AREA_SEED"])
 
     server = browsers.start_server(page)
-    profile = tempfile.mkdtemp(prefix="pushtally-area-%s-" % name)
-    browser = browsers.start(name, profile)
     try:
-        browser.get(browsers.page_address(server))
-        deadline = time.monotonic() + 20
-        while not browser.execute_script("return document.body.dataset.ready === 'true'"):
-            if time.monotonic() > deadline:
-                print("the page did not start within 20 s")
-                return 1
-            time.sleep(0.02)
-        tester = AreaTester(browser, name, seed)
-        tester.new_text()
-        for number in range(operations):
+        with browsers.started(name, "area") as browser:
+            browser.get(browsers.page_address(server))
+            deadline = time.monotonic() + 20
+            while not browser.execute_script("return document.body.dataset.ready === 'true'"):
+                if time.monotonic() > deadline:
+                    print("the page did not start within 20 s")
+                    return 1
+                time.sleep(0.02)
+            tester = AreaTester(browser, name, seed)
+            tester.new_text()
+            for number in range(operations):
+                try:
+                    tester.operation()
+                except AssertionError as error:
+                    print("FAILED at operation %d of seed %d (PUSHTALLY_PAGE_AREA_SEED=%d "
+                          "PUSHTALLY_PAGE_AREA_OPERATIONS=%d):\n%s"
+                          % (number + 1, seed, seed, operations, error))
+                    return 1
             try:
-                tester.operation()
+                tester.undo_everything()
             except AssertionError as error:
-                print("FAILED at operation %d of seed %d (PUSHTALLY_PAGE_AREA_SEED=%d "
-                      "PUSHTALLY_PAGE_AREA_OPERATIONS=%d):\n%s"
-                      % (number + 1, seed, seed, operations, error))
+                print("FAILED at the end of seed %d: %s" % (seed, error))
                 return 1
-        try:
-            tester.undo_everything()
-        except AssertionError as error:
-            print("FAILED at the end of seed %d: %s" % (seed, error))
-            return 1
-        print("%d operations of seed %d in %s: the area kept the model's text" % (
-            operations, seed, name))
-        return 0
+            print("%d operations of seed %d in %s: the area kept the model's text" % (
+                operations, seed, name))
+            return 0
     finally:
-        browser.quit()
         server.shutdown()
-        shutil.rmtree(profile, ignore_errors=True)
 
 
 if __name__ == "__main__":
