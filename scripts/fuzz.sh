@@ -146,7 +146,10 @@ if [[ $explore_area == true ]]; then
     operations=${PUSHTALLY_AREA_OPERATIONS:-500000}
     echo "== exploring the text area for $operations operations"
     log=$area_build/explore-area.log
+    # Qt's test library stops a test function after five minutes unless told otherwise; an
+    # exploration runs for much longer.
     if QT_QPA_PLATFORM=offscreen PUSHTALLY_AREA_OPERATIONS=$operations \
+        QTEST_FUNCTION_TIMEOUT=86400000 \
         "$area_build/tests/window/pushtally_long_text_area_model_tests" >"$log" 2>&1; then
         grep -E 'seed|Totals' "$log"
     else
