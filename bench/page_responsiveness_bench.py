@@ -182,9 +182,11 @@ def click_delays(browser, address, level, solution, tries):
                              "fromEvent": click["handledAt"] - click["eventAt"]})
     if not browser.execute_script("return window.pushtally.isRunning"):
         raise RuntimeError("the paced replay ended before the last click; raise PACED_STEPS")
-    # The first step also measures the machine for the step delay, once for the page.
-    steps = browser.execute_script("return window.benchSteps")[1:]
-    results["steps"] = [later - earlier for earlier, later in zip(steps, steps[1:])]
+    # The first step of the page's first paced replay also measures the machine for the delay.
+    steps = browser.execute_script("return window.benchSteps")
+    lengths = [later - earlier for earlier, later in zip(steps, steps[1:])]
+    results["first step"] = lengths[0]
+    results["steps"] = lengths[1:]
     browser.find_element(By.ID, "cmdSlowDown").click()
     wait_for(browser, "!window.pushtally.isRunning", 60)
     return results
@@ -219,6 +221,8 @@ def main():
                 name, LONG_SOLUTION_LETTERS, tries, summary([f["verdict"] for f in frames])))
             print("%-8s   longest gap between two frames: %s" % (
                 name, summary([f["longestGap"] for f in frames])))
+            print("%-8s first paced step of the page at factor %s: %.1f ms" % (
+                name, SLOWEST_FACTOR, clicks.pop("first step")))
             print("%-8s paced steps at factor %s, %d of them: %s" % (
                 name, SLOWEST_FACTOR, len(clicks["steps"]), summary(clicks.pop("steps"))))
             names = {"pointer": "a press at its place", "element": "the driver's click on it"}

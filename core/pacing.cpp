@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <limits>
 #include <string>
 
@@ -14,8 +15,24 @@ namespace {
 constexpr int maximumFactor = 100;
 constexpr double iterationsPerFactorUnit = 100000.0;
 
+// Spins of the second probe, a few where most machines want some tens.
+constexpr int probeSpins = 16;
+// Spins grow at most fourfold from one estimate to the next, so that a measurement gone wrong
+// cannot make a step last seconds.
+constexpr int spinGrowth = 4;
+constexpr int mostSpins = 1 << 16;
+// Delays are timed together until they last this long and as many of the clock's steps as this,
+// so that a clock of whole milliseconds still times them to a few percent.
+constexpr double shortestTimingNanoseconds = 2'000'000.0;
+constexpr int shortestTimingClockSteps = 20;
+// Where a loop with spins ran faster than its bare part was measured to, the loop has been
+// compiled anew since: the bare part is put at this share of the loop's cost, the rest the spins'.
+constexpr double bareShareOfAFasterLoop = 0.9;
+// The power by which each estimate scales the spins toward the target (estimateSpins).
+constexpr double scaleDamping = 0.7;
+
 // One iteration of the step delay: the counter in the object is written, then `spins` idle
-// spins (calibratedSpins) make up the rest of the iteration's time.
+// spins (StepPacer) make up the rest of the iteration's time.
 void countDelay(volatile std::int32_t &counter, std::int32_t end, int spins)
 {
     // The counter passes the end by one, so the end must leave it room.
@@ -55,72 +72,91 @@ double clockStepNanoseconds()
     return largest.count();
 }
 
-int spinsPerIteration()
+// The machine's pacer, measured when the first paced delay of the process, or the fuzzers' setup,
+// asks for it.
+StepPacer &stepPacer()
 {
-    static const int spins = [] {
-        const double clockStep = clockStepNanoseconds();
-        return calibratedSpins([clockStep](int spinCount) {
-            return measuredNanosecondsPerIteration(spinCount, clockStep, timedProbeNanoseconds);
-        });
-    }();
-    return spins;
+    static StepPacer pacer(clockStepNanoseconds(), timedProbeNanoseconds);
+    return pacer;
 }
 
 } // namespace
 
-// The fastest of several probes: a probe that the system interrupted only looks slower. Each
-// probe lasts a millisecond or more by the clock, and ten of the clock's steps, so that a clock
-// that counts in coarse steps still measures it to a tenth.
+// The faster of two probes: a probe that the system interrupted only looks slower. Each probe
+// lasts a millisecond or more by the clock, and ten of the clock's steps, so that a clock that
+// counts in coarse steps still measures it to a tenth. Probes too short for that grow, in
+// proportion once the clock has seen enough of one to tell.
 double measuredNanosecondsPerIteration(int spins, double clockStepNanoseconds,
                                        const ProbeClock &probe)
 {
     const double shortestProbeNanoseconds = std::max(1'000'000.0, 10.0 * clockStepNanoseconds);
-    constexpr std::int32_t mostIterations = 1 << 28;
-    std::int32_t probeIterations = 20000;
-    while (probeIterations < mostIterations
-           && probe(probeIterations, spins) < shortestProbeNanoseconds)
-        probeIterations *= 2;
-    double fastest = std::numeric_limits<double>::max();
-    for (int round = 0; round < 3; ++round)
-        fastest = std::min(fastest, probe(probeIterations, spins) / probeIterations);
-    return fastest;
+    constexpr double mostIterations = 1 << 28;
+    double probeIterations = 20000;
+    double took = probe(static_cast<std::int32_t>(probeIterations), spins);
+    while (took < shortestProbeNanoseconds && probeIterations < mostIterations) {
+        const double growth = took >= 2.0 * clockStepNanoseconds
+                                  ? std::ceil(1.2 * shortestProbeNanoseconds / took)
+                                  : 2.0;
+        probeIterations = std::min(mostIterations, probeIterations * growth);
+        took = probe(static_cast<std::int32_t>(probeIterations), spins);
+    }
+    const double again = probe(static_cast<std::int32_t>(probeIterations), spins);
+    return std::min(took, again) / probeIterations;
 }
 
-int calibratedSpins(const std::function<double(int spins)> &nanosecondsPerIteration)
+StepPacer::StepPacer(double clockStepNanoseconds, const ProbeClock &probe)
+    : m_clockStepNanoseconds(clockStepNanoseconds)
+    , m_bareNanoseconds(measuredNanosecondsPerIteration(0, clockStepNanoseconds, probe))
+    , m_perSpinNanoseconds(0.0)
 {
-    constexpr double target = targetIterationNanoseconds;
-    constexpr int mostSpins = 1 << 16;
-    int below = 0; // spins whose iteration falls short of the target
-    double belowCost = nanosecondsPerIteration(below);
-    if (belowCost >= target)
-        return 0;
-    // Doubling to spins that reach the target...
-    int reaching = 4;
-    double reachingCost = nanosecondsPerIteration(reaching);
-    while (reachingCost < target && reaching < mostSpins) {
-        below = reaching;
-        belowCost = reachingCost;
-        reaching *= 2;
-        reachingCost = nanosecondsPerIteration(reaching);
+    if (m_bareNanoseconds >= targetIterationNanoseconds)
+        return;
+    // A first estimate from a few spins, then a second probe at the spins it gives, where the
+    // cost per spin may be another.
+    m_spins = probeSpins;
+    for (int probeAtEstimate = 0; probeAtEstimate < 2 && m_spins > 0; ++probeAtEstimate)
+        estimateSpins(measuredNanosecondsPerIteration(m_spins, clockStepNanoseconds, probe));
+}
+
+void StepPacer::delayTook(std::int32_t iterations, double nanoseconds)
+{
+    m_timedIterations += iterations;
+    m_timedNanoseconds += nanoseconds;
+    if (m_timedNanoseconds < shortestTimingNanoseconds
+        || m_timedNanoseconds < shortestTimingClockSteps * m_clockStepNanoseconds)
+        return;
+    const double measured = m_timedNanoseconds / m_timedIterations;
+    m_timedIterations = 0.0;
+    m_timedNanoseconds = 0.0;
+    estimateSpins(measured);
+}
+
+void StepPacer::estimateSpins(double measured)
+{
+    double wanted = 0.0;
+    if (m_spins == 0) {
+        m_bareNanoseconds = measured;
+        if (m_perSpinNanoseconds <= 0.0)
+            return; // the bare loop has always been long enough
+        wanted = (targetIterationNanoseconds - m_bareNanoseconds) / m_perSpinNanoseconds;
+    } else {
+        m_bareNanoseconds = std::min(m_bareNanoseconds, bareShareOfAFasterLoop * measured);
+        const double spinsPart = measured - m_bareNanoseconds;
+        m_perSpinNanoseconds = spinsPart / m_spins;
+        // The spins' part of the iteration scaled to what the target leaves it, by a power below
+        // one: where a spin costs more the more spins there are, the full scale would overshoot
+        // and swing to and fro.
+        const double scale
+            = std::max(0.0, targetIterationNanoseconds - m_bareNanoseconds) / spinsPart;
+        wanted = m_spins * std::pow(scale, scaleDamping);
     }
-    // ...then halving the gap between the two.
-    while (reaching - below > 1) {
-        const int middle = below + (reaching - below) / 2;
-        const double cost = nanosecondsPerIteration(middle);
-        if (cost < target) {
-            below = middle;
-            belowCost = cost;
-        } else {
-            reaching = middle;
-            reachingCost = cost;
-        }
-    }
-    return target - belowCost <= reachingCost - target ? below : reaching;
+    const double mostNow = std::min(mostSpins, spinGrowth * std::max(m_spins, probeSpins));
+    m_spins = static_cast<int>(std::lround(std::clamp(wanted, 0.0, mostNow)));
 }
 
 void Pushtally::calibrateStepDelay()
 {
-    spinsPerIteration();
+    stepPacer();
 }
 
 void Pushtally::ReadSlowDownFactor()
@@ -142,6 +178,10 @@ void Pushtally::cmdSlowDown_Click()
 
 void Pushtally::countPacedDelay()
 {
-    // Only a paced run pays for measuring the machine, and once.
-    countDelay(DelayCounter, SlowDown, spinsPerIteration());
+    // Only a paced run pays for measuring the machine.
+    StepPacer &pacer = stepPacer();
+    const auto start = std::chrono::steady_clock::now();
+    countDelay(DelayCounter, SlowDown, pacer.spins());
+    const std::chrono::duration<double, std::nano> took = std::chrono::steady_clock::now() - start;
+    pacer.delayTook(SlowDown, took.count());
 }

@@ -89,8 +89,8 @@ public:
         else
             countPacedDelay();
     }
-    // Measures once per process how long the step delay's iterations take; the first paced
-    // replay does it otherwise.
+    // Measures the machine for the step delay's first steps, once per process; the first paced
+    // replay does it otherwise, and every paced delay mends the measure.
     static void calibrateStepDelay();
 
     // The useful level.

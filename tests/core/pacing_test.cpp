@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 #include <random>
+#include <string>
 
 TEST(Pacing, FactorIsRoundedClampedAndWrittenBack)
 {
@@ -40,70 +41,134 @@ TEST(Pacing, StepDelayCountsSlowDownIterations)
     EXPECT_EQ(app.logic.DelayCounter, 1);
 }
 
-// The calibration on model machines whose iteration costs a fixed time of its own (the bare
-// loop) plus a time per spin, which on one machine grows with the spins, as in a browser: the
-// spins it chooses bring the iteration to the target, the bare loop's own cost included, never
-// further from it than half a spin, or leave a bare loop longer than that alone; how long the
-// real loop takes on this machine is not a test's business.
-TEST(Pacing, CalibratedSpinsMakeUpTheBareLoopToTheTargetIteration)
+namespace {
+
+// A model machine: an iteration costs a time of its own (the bare loop) plus a time per spin,
+// which on some machines grows with the spins, as in a browser; on one the loop runs at a share
+// of that speed until a compiler has had it for a while. Its clock counts in ticks, and a
+// timing starts anywhere within a tick.
+struct ModelMachine
 {
-    const struct
+    const char *name;
+    double bareNanoseconds;
+    double spinNanoseconds;
+    double growthNanoseconds = 0.0; // a spin's further cost for each spin of its iteration
+    double tickNanoseconds = 1.0;
+    double slowUntilCompiled = 1.0; // how much slower the loop runs before it is compiled anew
+    int timingsBeforeCompiled = 0;
+
+    double iterationNanoseconds(int spins, int timing) const
     {
-        const char *machine;
-        double bareNanoseconds;
-        double spinNanoseconds;
-        double growthNanoseconds; // a spin's further cost for each spin of its iteration
-        int spins;
-    } cases[] = {
-        {"fast", 0.5, 0.25, 0.0, 38},
-        {"a costly bare loop", 4.0, 0.5, 0.0, 12},
-        {"spins that do not divide the rest evenly", 1.0, 0.7, 0.0, 13},
-        {"spins that cost more in a longer run", 2.9, 0.3, 0.005, 18},
-        {"a bare loop as long as the target", 10.0, 0.5, 0.0, 0},
-        {"a bare loop longer than the target", 25.0, 1.0, 0.0, 0},
-    };
-    for (const auto &c : cases) {
-        SCOPED_TRACE(c.machine);
-        const auto iteration = [&c](int spins) {
-            return c.bareNanoseconds + c.spinNanoseconds * spins
-                   + c.growthNanoseconds * spins * spins;
-        };
-        const int spins = calibratedSpins(iteration);
-        EXPECT_EQ(spins, c.spins);
-        EXPECT_NEAR(iteration(spins), std::max(c.bareNanoseconds, targetIterationNanoseconds),
-                    (iteration(spins + 1) - iteration(spins)) / 2);
+        const double cost
+            = bareNanoseconds + spinNanoseconds * spins + growthNanoseconds * spins * spins;
+        return timing < timingsBeforeCompiled ? cost * slowUntilCompiled : cost;
+    }
+};
+
+// A machine at work: what each timing truly took, and what its clock said.
+class MachineRun
+{
+public:
+    explicit MachineRun(const ModelMachine &machine)
+        : m_machine(machine)
+    {}
+
+    double timed(std::int32_t iterations, int spins, double interruptedNanoseconds = 0.0)
+    {
+        const double took = iterations * m_machine.iterationNanoseconds(spins, m_timings++)
+                            + interruptedNanoseconds;
+        m_totalNanoseconds += took;
+        const double tick = m_machine.tickNanoseconds;
+        const double start = m_startInTick(m_random) * tick;
+        return std::floor((start + took) / tick) * tick;
+    }
+    double totalNanoseconds() const { return m_totalNanoseconds; }
+    double trueDelayNanoseconds(std::int32_t iterations, int spins) const
+    {
+        return iterations * m_machine.iterationNanoseconds(spins, m_timings);
+    }
+
+private:
+    const ModelMachine &m_machine;
+    std::mt19937 m_random{1};
+    std::uniform_real_distribution<double> m_startInTick{0.0, 1.0};
+    int m_timings = 0;
+    double m_totalNanoseconds = 0.0;
+};
+
+constexpr double millisecond = 1'000'000.0;
+constexpr std::int32_t factor100 = 10'000'000;
+constexpr std::int32_t factor1 = 100'000;
+
+const ModelMachine modelMachines[] = {
+    {"fast, exact clock", 0.5, 0.25},
+    {"fast, clock of whole milliseconds", 0.5, 0.25, 0.0, millisecond},
+    {"a costly bare loop", 4.0, 0.5, 0.0, millisecond},
+    {"spins that cost more in a longer run", 2.9, 0.05, 0.005, millisecond},
+    {"spins that cost much more in a longer run", 0.5, 0.01, 0.002, 100'000.0},
+    {"compiled anew after measuring", 2.0, 0.2, 0.0, millisecond, 4.0, 12},
+    {"a bare loop longer than the target", 25.0, 1.0, 0.0, millisecond},
+};
+
+// What a step of that factor is meant to last: a bare loop longer than the target cannot be
+// made shorter.
+double wantedDelay(const ModelMachine &machine, std::int32_t iterations)
+{
+    return iterations * std::max(machine.bareNanoseconds, targetIterationNanoseconds);
+}
+
+} // namespace
+
+// Measuring the machine is short even by a clock of whole milliseconds, so the first paced step
+// does not freeze the program; the first steps come near the target, and once the delays have
+// told the pacer what the spins cost, every step lasts what its factor asks for.
+TEST(Pacing, PacerBringsTheStepsToTheirLengthOnModelMachines)
+{
+    for (const auto &machine : modelMachines) {
+        for (const std::int32_t iterations : {factor100, factor1}) {
+            SCOPED_TRACE(std::string(machine.name) + ", iterations " + std::to_string(iterations));
+            MachineRun run(machine);
+            StepPacer pacer(machine.tickNanoseconds, [&](std::int32_t probeIterations, int spins) {
+                return run.timed(probeIterations, spins);
+            });
+            EXPECT_LT(run.totalNanoseconds(), 150 * millisecond);
+            const double wanted = wantedDelay(machine, iterations);
+            // Factor 1 steps are timed together, a few dozen at a time by a coarse clock.
+            const int settlingSteps = iterations == factor100 ? 4 : 200;
+            for (int step = 0; step < settlingSteps + 20; ++step) {
+                const double delay = run.trueDelayNanoseconds(iterations, pacer.spins());
+                if (step == 0) {
+                    EXPECT_NEAR(delay, wanted, 0.5 * wanted);
+                } else if (step >= settlingSteps) {
+                    EXPECT_NEAR(delay, wanted, 0.1 * wanted) << "step " << step;
+                }
+                pacer.delayTook(iterations, run.timed(iterations, pacer.spins()));
+            }
+        }
     }
 }
 
-// The measuring on model machines whose clock counts whole milliseconds, as a browser's may, and
-// whose probes start anywhere within a tick: probes as long as the clock's step asks for still
-// bring the iteration within a tenth and a half of the target.
-TEST(Pacing, CalibrationHoldsWithAClockOfWholeMilliseconds)
+// A delay that the system interrupted looks longer than it was: the steps after it may come out
+// shorter, never longer, and are back to their length soon after.
+TEST(Pacing, AnInterruptedDelayDoesNotThrowThePacerOff)
 {
-    constexpr double tick = 1'000'000.0;
-    std::mt19937 random(1);
-    std::uniform_real_distribution<double> startInTick(0.0, tick);
-    const struct
-    {
-        double bareNanoseconds;
-        double spinNanoseconds;
-    } machines[] = {{0.5, 0.25}, {2.0, 0.3}, {4.0, 0.5}, {1.0, 0.05}};
-    for (const auto &machine : machines) {
-        for (int run = 0; run < 20; ++run) {
-            const auto probe = [&](std::int32_t iterations, int spins) {
-                const double start = startInTick(random);
-                const double took
-                    = iterations * (machine.bareNanoseconds + machine.spinNanoseconds * spins);
-                return std::floor((start + took) / tick) * tick;
-            };
-            const int spins = calibratedSpins([&](int spinCount) {
-                return measuredNanosecondsPerIteration(spinCount, tick, probe);
-            });
-            EXPECT_NEAR(machine.bareNanoseconds + machine.spinNanoseconds * spins,
-                        targetIterationNanoseconds, targetIterationNanoseconds * 0.15)
-                << "bare " << machine.bareNanoseconds << " ns, a spin " << machine.spinNanoseconds
-                << " ns";
+    const ModelMachine &machine = modelMachines[1];
+    MachineRun run(machine);
+    StepPacer pacer(machine.tickNanoseconds, [&](std::int32_t iterations, int spins) {
+        return run.timed(iterations, spins);
+    });
+    const double wanted = wantedDelay(machine, factor100);
+    for (int step = 0; step < 10; ++step)
+        pacer.delayTook(factor100, run.timed(factor100, pacer.spins()));
+    pacer.delayTook(factor100, run.timed(factor100, pacer.spins(), 200 * millisecond));
+    for (int step = 0; step < 10; ++step) {
+        const double delay = run.trueDelayNanoseconds(factor100, pacer.spins());
+        EXPECT_GE(delay, 0.2 * wanted) << "step " << step;
+        EXPECT_LE(delay, 1.1 * wanted) << "step " << step;
+        if (step >= 3) {
+            EXPECT_NEAR(delay, wanted, 0.1 * wanted) << "step " << step;
         }
+        pacer.delayTook(factor100, run.timed(factor100, pacer.spins()));
     }
 }
 
