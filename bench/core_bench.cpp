@@ -6,6 +6,8 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -94,8 +96,32 @@ void BM_AnalyseLongestSharedPair(benchmark::State &state)
     analyse(state, readWholeFile(pair->level), readWholeFile(pair->solution));
 }
 
+// Steps' delays at factor 100, each meant to last about a tenth of a second. The first delay of
+// the process also measures the machine for the delay, so it is given on its own; the pacer
+// mends its measure after every delay, so the rest show how steady the steps are.
+void BM_PacedDelayAtFactor100(benchmark::State &state)
+{
+    HeadlessAnalysis app;
+    std::vector<double> milliseconds;
+    for (auto _ : state) {
+        app.logic.SlowDown = 10'000'000;
+        const auto start = std::chrono::steady_clock::now();
+        app.logic.StepDelay();
+        const std::chrono::duration<double, std::milli> took
+            = std::chrono::steady_clock::now() - start;
+        milliseconds.push_back(took.count());
+    }
+    state.counters["first_ms"] = milliseconds.front();
+    std::vector<double> rest(milliseconds.begin() + 1, milliseconds.end());
+    std::sort(rest.begin(), rest.end());
+    state.counters["fastest_ms"] = rest.front();
+    state.counters["median_ms"] = rest[rest.size() / 2];
+    state.counters["slowest_ms"] = rest.back();
+}
+
 } // namespace
 
+BENCHMARK(BM_PacedDelayAtFactor100)->Iterations(40)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseLongBenchInput)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_AnalyseTenMillionLetters)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadTenMillionLetters)->Unit(benchmark::kMillisecond);
