@@ -45,6 +45,28 @@ Module.HeapTextWriter.prototype.finish = function () {
     return this.pointer;
 };
 
+// Memory that the module has only just been given costs several milliseconds a megabyte at its
+// first write on some machines (a virtual machine's pages are handed to it at that write). A run
+// on a text of megabytes makes copies of it in one task; written beforehand, a piece between
+// yields, and freed, the memory is already the module's when the copies take it again.
+Module.MemoryWarmer = function (bytes) {
+    this.pointer = _malloc(bytes);
+    this.end = this.pointer ? this.pointer + bytes : 0;
+    this.done = this.pointer;
+};
+
+// Writes the next piece; false when all is written.
+Module.MemoryWarmer.prototype.warmPiece = function (pieceBytes) {
+    var to = Math.min(this.end, this.done + pieceBytes);
+    HEAPU8.fill(0, this.done, to);
+    this.done = to;
+    return this.done < this.end;
+};
+
+Module.MemoryWarmer.prototype.finish = function () {
+    _free(this.pointer);
+};
+
 // The text's bytes in memory that the module frees; their number is written at sizePointer.
 Module.heapText = function (text, sizePointer) {
     var writer = new Module.HeapTextWriter(text.length);

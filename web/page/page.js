@@ -6,6 +6,11 @@
 // Units of text encoded between two yields when a long text goes to the module: some
 // milliseconds.
 const handedOverPiece = 1 << 20;
+// A run on a long text takes new memory for about this many copies of it; with fewer written
+// beforehand, the 10,000,000-letter analysis still holds the page for over a tenth of a second
+// on a virtual machine.
+const copiesOfALongText = 4;
+const warmedPiece = 1 << 22; // bytes: about 15 ms on a virtual machine at their first write
 
 class PushtallyPage {
     constructor(module) {
@@ -246,6 +251,13 @@ class PushtallyPage {
     // yields: encoding megabytes in one go would hold the page for a tenth of a second. A text
     // edited again meanwhile is left for the run to take when it reads it.
     async handOverEditedTexts() {
+        let heldUnits = 0;
+        for (const [name, area] of this.areas) {
+            if (this.call('pushtally_is_held', [this.field(name)]) !== 0)
+                heldUnits += area.text().length;
+        }
+        if (heldUnits > handedOverPiece)
+            await this.warmMemory(copiesOfALongText * heldUnits);
         for (const [name, area] of this.areas) {
             const field = this.field(name);
             if (this.call('pushtally_is_held', [field]) === 0)
@@ -270,6 +282,15 @@ class PushtallyPage {
                 this.call('pushtally_take_text', [field, pointer, writer.size]);
             this.module._free(pointer);
         }
+    }
+
+    // Has the module's memory written, a piece at a time between yields, before a run copies
+    // megabytes into it in one task: see Module.MemoryWarmer.
+    async warmMemory(bytes) {
+        const warmer = new this.module.MemoryWarmer(bytes);
+        while (warmer.warmPiece(warmedPiece))
+            await this.yieldToBrowser();
+        warmer.finish();
     }
 
     isIdle() {
