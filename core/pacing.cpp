@@ -32,8 +32,11 @@ constexpr double bareShareOfAFasterLoop = 0.9;
 constexpr double scaleDamping = 0.7;
 
 // One iteration of the step delay: the counter in the object is written, then `spins` idle
-// spins (StepPacer) make up the rest of the iteration's time.
-void countDelay(volatile std::int32_t &counter, std::int32_t end, int spins)
+// spins (StepPacer) make up the rest of the iteration's time. The probes and the delays run this
+// one function, not copies of it inlined apiece: a browser compiles a function anew once it has
+// run a while, and a delay in a copy still on its first compiling runs several times slower
+// than the probes measured.
+[[gnu::noinline]] void countDelay(volatile std::int32_t &counter, std::int32_t end, int spins)
 {
     // The counter passes the end by one, so the end must leave it room.
     const std::int32_t last = std::min(end, std::numeric_limits<std::int32_t>::max() - 1);
