@@ -24,7 +24,7 @@ constexpr int mostSpins = 1 << 16;
 // Delays are timed together until they last this long and as many of the clock's steps as this,
 // so that a clock of whole milliseconds still times them to a few percent.
 constexpr double shortestTimingNanoseconds = 2'000'000.0;
-constexpr int shortestTimingClockSteps = 20;
+constexpr int shortestTimingClockSteps = 50;
 // Where a loop with spins ran faster than its bare part was measured to, the loop has been
 // compiled anew since: the bare part is put at this share of the loop's cost, the rest the spins'.
 constexpr double bareShareOfAFasterLoop = 0.9;
@@ -86,13 +86,14 @@ StepPacer &stepPacer()
 } // namespace
 
 // The faster of two probes: a probe that the system interrupted only looks slower. Each probe
-// lasts a millisecond or more by the clock, and ten of the clock's steps, so that a clock that
-// counts in coarse steps still measures it to a tenth. Probes too short for that grow, in
-// proportion once the clock has seen enough of one to tell.
+// lasts a millisecond or more by the clock, and five of the clock's steps, so that a clock that
+// counts in coarse steps still measures it to a fifth: enough for a first estimate, which the
+// delays, timed together for longer, then mend. Probes too short for that grow, in proportion
+// once the clock has seen enough of one to tell.
 double measuredNanosecondsPerIteration(int spins, double clockStepNanoseconds,
                                        const ProbeClock &probe)
 {
-    const double shortestProbeNanoseconds = std::max(1'000'000.0, 10.0 * clockStepNanoseconds);
+    const double shortestProbeNanoseconds = std::max(1'000'000.0, 5.0 * clockStepNanoseconds);
     constexpr double mostIterations = 1 << 28;
     double probeIterations = 20000;
     double took = probe(static_cast<std::int32_t>(probeIterations), spins);

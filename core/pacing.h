@@ -13,7 +13,7 @@ inline constexpr double targetIterationNanoseconds = 10.0;
 using ProbeClock = std::function<double(std::int32_t iterations, int spins)>;
 
 // What one iteration with that many spins costs, measured with probes long enough that a clock
-// counting in steps of clockStepNanoseconds still gives it to a tenth.
+// counting in steps of clockStepNanoseconds still gives it to a fifth.
 double measuredNanosecondsPerIteration(int spins, double clockStepNanoseconds,
                                        const ProbeClock &probe);
 

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <random>
 #include <string>
+#include <utility>
+#include <vector>
 
 TEST(Pacing, FactorIsRoundedClampedAndWrittenBack)
 {
@@ -69,8 +71,9 @@ struct ModelMachine
 class MachineRun
 {
 public:
-    explicit MachineRun(const ModelMachine &machine)
+    MachineRun(const ModelMachine &machine, unsigned seed)
         : m_machine(machine)
+        , m_random(seed)
     {}
 
     double timed(std::int32_t iterations, int spins, double interruptedNanoseconds = 0.0)
@@ -90,7 +93,7 @@ public:
 
 private:
     const ModelMachine &m_machine;
-    std::mt19937 m_random{1};
+    std::mt19937 m_random;
     std::uniform_real_distribution<double> m_startInTick{0.0, 1.0};
     int m_timings = 0;
     double m_totalNanoseconds = 0.0;
@@ -117,6 +120,17 @@ double wantedDelay(const ModelMachine &machine, std::int32_t iterations)
     return iterations * std::max(machine.bareNanoseconds, targetIterationNanoseconds);
 }
 
+// Factors 100 and 1, each with timings that start at other points of the clock's ticks.
+std::vector<std::pair<std::int32_t, unsigned>> factorsAndSeeds()
+{
+    std::vector<std::pair<std::int32_t, unsigned>> runs;
+    for (const std::int32_t iterations : {factor100, factor1}) {
+        for (unsigned seed = 1; seed <= 10; ++seed)
+            runs.emplace_back(iterations, seed);
+    }
+    return runs;
+}
+
 } // namespace
 
 // Measuring the machine is short even by a clock of whole milliseconds, so the first paced step
@@ -125,9 +139,10 @@ double wantedDelay(const ModelMachine &machine, std::int32_t iterations)
 TEST(Pacing, PacerBringsTheStepsToTheirLengthOnModelMachines)
 {
     for (const auto &machine : modelMachines) {
-        for (const std::int32_t iterations : {factor100, factor1}) {
-            SCOPED_TRACE(std::string(machine.name) + ", iterations " + std::to_string(iterations));
-            MachineRun run(machine);
+        for (const auto &[iterations, seed] : factorsAndSeeds()) {
+            SCOPED_TRACE(std::string(machine.name) + ", iterations " + std::to_string(iterations)
+                         + ", seed " + std::to_string(seed));
+            MachineRun run(machine, seed);
             StepPacer pacer(machine.tickNanoseconds, [&](std::int32_t probeIterations, int spins) {
                 return run.timed(probeIterations, spins);
             });
@@ -153,7 +168,7 @@ TEST(Pacing, PacerBringsTheStepsToTheirLengthOnModelMachines)
 TEST(Pacing, AnInterruptedDelayDoesNotThrowThePacerOff)
 {
     const ModelMachine &machine = modelMachines[1];
-    MachineRun run(machine);
+    MachineRun run(machine, 1);
     StepPacer pacer(machine.tickNanoseconds, [&](std::int32_t iterations, int spins) {
         return run.timed(iterations, spins);
     });
