@@ -352,6 +352,34 @@ class SmallScreenTest(PageCase):
                 self.wait_for("document.getElementById('dlgCollection') !== null")
                 self.assertEqual(self.run_js(SMALL_SCREEN_FAULTS), [])
 
+    # Selecting by a long press is the phone browser's own gesture on a text area, which
+    # headless Chromium's touch emulation does not make; what the page can spoil is held here:
+    # the touches reach the page uncancelled, and the areas' text stays selectable.
+    def test_a_long_press_on_a_text_area_is_left_to_the_browser(self):
+        self.emulate(390, 844, True)
+        self.paste("txtSolution", "RRdlldRR")
+        self.run_js("""
+            window.touchesSeen = [];
+            for (const kind of ['touchstart', 'touchend', 'contextmenu', 'selectstart'])
+                window.addEventListener(kind, (event) => window.touchesSeen.push(
+                    {kind: event.type, cancelled: event.defaultPrevented}));
+        """)
+        for name in ["txtGivenMap", "txtSolution", "txtSolutionControl", "txtUsedMap"]:
+            with self.subTest(area=name):
+                self.run_js("arguments[0].scrollIntoView({block: 'center'});"
+                            "window.touchesSeen = [];", self.element(name))
+                box = self.boxes([name])[0]
+                point = {"x": box["x"] + 10, "y": box["y"] + 10}
+                self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                             {"type": "touchStart", "touchPoints": [point]})
+                self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
+                                             {"type": "touchEnd", "touchPoints": []})
+                seen = self.run_js("return window.touchesSeen")
+                self.assertEqual([touch["kind"] for touch in seen][:2], ["touchstart", "touchend"])
+                self.assertEqual([touch for touch in seen if touch["cancelled"]], [])
+                self.assertNotEqual(self.run_js(
+                    "return getComputedStyle(arguments[0]).userSelect", self.element(name)), "none")
+
     def test_the_area_typed_in_stays_in_sight_when_the_keyboard_opens(self):
         self.emulate(390, 844, True)
         self.element("txtUsedMap").click()
