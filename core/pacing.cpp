@@ -83,8 +83,6 @@ StepPacer &stepPacer()
     return pacer;
 }
 
-} // namespace
-
 // The faster of two probes: a probe that the system interrupted only looks slower. Each probe
 // lasts a millisecond or more by the clock, and five of the clock's steps, so that a clock that
 // counts in coarse steps still measures it to a fifth: enough for a first estimate, which the
@@ -107,6 +105,8 @@ double measuredNanosecondsPerIteration(int spins, double clockStepNanoseconds,
     const double again = probe(static_cast<std::int32_t>(probeIterations), spins);
     return std::min(took, again) / probeIterations;
 }
+
+} // namespace
 
 StepPacer::StepPacer(double clockStepNanoseconds, const ProbeClock &probe)
     : m_clockStepNanoseconds(clockStepNanoseconds)

@@ -12,11 +12,6 @@ inline constexpr double targetIterationNanoseconds = 10.0;
 // number of spins, in nanoseconds.
 using ProbeClock = std::function<double(std::int32_t iterations, int spins)>;
 
-// What one iteration with that many spins costs, measured with probes long enough that a clock
-// counting in steps of clockStepNanoseconds still gives it to a fifth.
-double measuredNanosecondsPerIteration(int spins, double clockStepNanoseconds,
-                                       const ProbeClock &probe);
-
 // The spins per iteration of the step delay, kept for the process and mended by every paced
 // delay. A first guess comes from short probes (the bare loop, a few spins, then the spins that
 // gives), which last some tens of milliseconds even by a clock of whole milliseconds; the delays
