@@ -118,11 +118,11 @@ def press_at(browser, x, y):
             "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1})
 
 
-def click_delays(browser, address, level, solution, tries):
-    """Per try and way of clicking (the driver's click on the rule switch, and a press at its
-    place): the milliseconds from asking the driver to click until the switch's handler has
-    changed its text, from the click event's timestamp until then, and how long the driver's
-    command took."""
+def start_paced_replay(browser, address, level, solution):
+    """Opens the page, starts a replay at factor 100 and waits until it is under way; from then
+    on window.benchClicks records every click on the rule switch, its event's timestamp and when
+    its handler had changed the switch's text, and window.benchSteps the moment of every step.
+    Gives the switch's centre in the viewport."""
     open_page(browser, address)
     prefix = solution[:PACED_STEPS]
     browser.execute_script("""
@@ -132,7 +132,6 @@ def click_delays(browser, address, level, solution, tries):
     slow_down = browser.find_element(By.ID, "txtSlowDown")
     slow_down.clear()
     slow_down.send_keys(SLOWEST_FACTOR)
-    label = browser.find_element(By.ID, "lblLuRdOption")
     # The click's timestamp is read as the click goes down to the label, before the page's own
     # handler runs; the change of the label's text that the handler makes is seen by an
     # observer, whose callback runs once the handler has returned.
@@ -165,30 +164,53 @@ def click_delays(browser, address, level, solution, tries):
     """)
     wait_for(browser, "!document.getElementById('cmdSlowDown').hidden")
     wait_for(browser, "Number(document.getElementById('lblMoves').textContent) >= 3")
+    return centre
+
+
+def handled_click(browser, attempt):
+    """The attempt-th click on the switch, once its handler has run."""
+    wait_for(browser, "window.benchClicks.length === %d && "
+                      "window.benchClicks[%d].handledAt !== undefined" % (attempt + 1, attempt))
+    return browser.execute_script("return window.benchClicks[arguments[0]]", attempt)
+
+
+def pause_between_clicks(attempt):
+    """Clicks at different points of a step: 0.3 s and a 37 ms stride apart."""
+    time.sleep(0.3 + 0.037 * (attempt % 5))
+
+
+def end_paced_replay(browser):
+    if not browser.execute_script("return window.pushtally.isRunning"):
+        raise RuntimeError("the paced replay ended before the last click; raise PACED_STEPS")
+    browser.find_element(By.ID, "cmdSlowDown").click()
+    wait_for(browser, "!window.pushtally.isRunning", 60)
+
+
+def click_delays(browser, address, level, solution, tries):
+    """Per try and way of clicking (the driver's click on the rule switch, and a press at its
+    place): the milliseconds from asking the driver to click until the switch's handler has
+    changed its text, from the click event's timestamp until then, and how long the driver's
+    command took."""
+    centre = start_paced_replay(browser, address, level, solution)
+    label = browser.find_element(By.ID, "lblLuRdOption")
     clicks = {"element": label.click, "pointer": lambda: press_at(browser, *centre)}
     results = {way: [] for way in clicks}
     for attempt in range(2 * tries):
         way = "pointer" if attempt % 2 == 0 else "element"
-        # Clicks at different points of a step: 0.3 s and a 37 ms stride apart.
-        time.sleep(0.3 + 0.037 * (attempt % 5))
+        pause_between_clicks(attempt)
         asked_at = time.time() * 1000.0
         clicks[way]()
         returned_at = time.time() * 1000.0
-        wait_for(browser, "window.benchClicks.length === %d && "
-                          "window.benchClicks[%d].handledAt !== undefined" % (attempt + 1, attempt))
-        click = browser.execute_script("return window.benchClicks[arguments[0]]", attempt)
+        click = handled_click(browser, attempt)
         results[way].append({"command": returned_at - asked_at,
                              "fromRequest": click["handledEpoch"] - asked_at,
                              "fromEvent": click["handledAt"] - click["eventAt"]})
-    if not browser.execute_script("return window.pushtally.isRunning"):
-        raise RuntimeError("the paced replay ended before the last click; raise PACED_STEPS")
     # The first step of the page's first paced replay also measures the machine for the delay.
     steps = browser.execute_script("return window.benchSteps")
     lengths = [later - earlier for earlier, later in zip(steps, steps[1:])]
     results["first step"] = lengths[0]
     results["steps"] = lengths[1:]
-    browser.find_element(By.ID, "cmdSlowDown").click()
-    wait_for(browser, "!window.pushtally.isRunning", 60)
+    end_paced_replay(browser)
     return results
 
 

@@ -1,5 +1,5 @@
-"""The page served on localhost and the headless browsers that open it, for its tests and its
-benchmark."""
+"""The page served on localhost and the browsers that open it, headless or in windows of their
+own, for its tests and its benchmarks."""
 
 import contextlib
 import functools
@@ -36,31 +36,32 @@ def page_address(server):
     return "http://127.0.0.1:%d/pushtally.html" % server.server_address[1]
 
 
-def start_chromium(profile):
+def start_chromium(profile, headless=True):
     options = webdriver.ChromeOptions()
     options.binary_location = "/usr/bin/chromium"
-    for argument in ["--headless", "--no-sandbox", "--disable-gpu", "--disable-quic",
-                     "--no-first-run", "--disable-background-networking",
-                     "--disable-component-update", "--disable-sync",
-                     "--user-data-dir=" + profile, "--window-size=900,700"]:
+    for argument in (["--headless"] if headless else []) + [
+            "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--user-data-dir=" + profile, "--window-size=900,700", "--window-position=0,0"]:
         options.add_argument(argument)
     return webdriver.Chrome(service=Service("/usr/bin/chromedriver"), options=options)
 
 
-def start(name, profile):
-    """The named browser, headless, with a new profile in the given folder."""
+def start(name, profile, headless=True):
+    """The named browser with a new profile in the given folder; one that is not headless opens
+    its window on the display that DISPLAY names."""
     if name == "firefox":
-        return marionette.Firefox(profile)
-    return start_chromium(profile)
+        return marionette.Firefox(profile, headless=headless)
+    return start_chromium(profile, headless)
 
 
 @contextlib.contextmanager
-def started(name, purpose):
+def started(name, purpose, headless=True):
     """The named browser with a new profile in a folder of its own, named after the purpose;
     the browser quits and the folder goes when the block ends."""
     profile = tempfile.mkdtemp(prefix="pushtally-%s-%s-" % (purpose, name))
     try:
-        browser = start(name, profile)
+        browser = start(name, profile, headless)
         try:
             yield browser
         finally:

@@ -82,14 +82,14 @@ class SwitchTo:
 
 
 class Firefox:
-    def __init__(self, profile, width=900, height=700):
+    def __init__(self, profile, width=900, height=700, headless=True):
         with open(os.path.join(profile, "user.js"), "w") as preferences:
             for name, value in PREFERENCES.items():
                 preferences.write("user_pref(%s, %s);\n" % (json.dumps(name), json.dumps(value)))
         self._process = subprocess.Popen(
-            ["/usr/bin/firefox-esr", "--headless", "--marionette", "--remote-allow-system-access",
-             "--no-remote",
-             "--profile", profile, "--width", str(width), "--height", str(height), "about:blank"],
+            ["/usr/bin/firefox-esr"] + (["--headless"] if headless else [])
+            + ["--marionette", "--remote-allow-system-access", "--no-remote",
+               "--profile", profile, "--width", str(width), "--height", str(height), "about:blank"],
             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
         self._socket = self._connect(os.path.join(profile, "MarionetteActivePort"))
         self._buffer = b""
