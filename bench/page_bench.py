@@ -24,6 +24,16 @@ def wait_for(browser, condition, seconds=60):
         time.sleep(0.02)
 
 
+def bench_arguments(default_tries):
+    """The page's folder, the level's and the solution's texts as their files hold them, and the
+    number of tries, from the command line."""
+    page, level_path, solution_path = sys.argv[1:4]
+    tries = int(sys.argv[4]) if len(sys.argv) > 4 else default_tries
+    with open(level_path, newline="") as level_file, \
+            open(solution_path, newline="") as solution_file:
+        return page, level_file.read(), solution_file.read(), tries
+
+
 def verdict_times(browser, address, level, solution, tries):
     times = []
     for _ in range(tries):
@@ -39,11 +49,7 @@ def verdict_times(browser, address, level, solution, tries):
 
 
 def main():
-    page, level_path, solution_path = sys.argv[1:4]
-    tries = int(sys.argv[4]) if len(sys.argv) > 4 else 15
-    with open(level_path, newline="") as level_file, \
-            open(solution_path, newline="") as solution_file:
-        level, solution = level_file.read(), solution_file.read()
+    page, level, solution, tries = bench_arguments(15)
     server = browsers.start_server(page)
     try:
         for name in browsers.NAMES:

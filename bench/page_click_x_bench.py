@@ -21,6 +21,7 @@ import subprocess
 import sys
 
 import page_responsiveness_bench as paced
+from page_bench import bench_arguments
 from page_responsiveness_bench import summary, load
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
@@ -73,11 +74,8 @@ def click_waits(browser, address, level, solution, clicks):
 
 
 def main():
-    page, level_path, solution_path = sys.argv[1:4]
-    clicks = int(sys.argv[4]) if len(sys.argv) > 4 else 20
-    with open(level_path, newline="") as level_file, \
-            open(solution_path, newline="") as solution_file:
-        level, solution = level_file.read(), solution_file.read().rstrip("\r\n")
+    page, level, solution, clicks = bench_arguments(20)
+    solution = solution.rstrip("\r\n")
     print("load average (1, 5, 15 min) at start: %s" % load())
     server = browsers.start_server(page)
     try:

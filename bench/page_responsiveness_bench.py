@@ -32,7 +32,7 @@ from selenium.webdriver.common.by import By
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "tests", "web"))
 import browsers  # noqa: E402
 import marionette  # noqa: E402
-from page_bench import wait_for  # noqa: E402
+from page_bench import bench_arguments, wait_for  # noqa: E402
 
 LONG_SOLUTION_LETTERS = 10_000_000
 # Paced steps enough for the replay to outlast every click of the tries by far; "Reset to 0" ends
@@ -225,11 +225,8 @@ def load():
 
 
 def main():
-    page, level_path, solution_path = sys.argv[1:4]
-    tries = int(sys.argv[4]) if len(sys.argv) > 4 else 5
-    with open(level_path, newline="") as level_file, \
-            open(solution_path, newline="") as solution_file:
-        level, solution = level_file.read(), solution_file.read().rstrip("\r\n")
+    page, level, solution, tries = bench_arguments(5)
+    solution = solution.rstrip("\r\n")
     print("load average (1, 5, 15 min) at start: %s" % load())
     server = browsers.start_server(page)
     try:
