@@ -55,6 +55,10 @@ EM_ASYNC_JS(int, pageAsk, (const char *message, std::size_t messageSize, const c
 EM_ASYNC_JS(void, pageYield, (), {
     await Module.page.yieldToBrowser();
 });
+// Goes on once the browser has painted a frame of what the page shows now.
+EM_ASYNC_JS(void, pageYieldAfterFrame, (), {
+    await Module.page.yieldAfterFrame();
+});
 // clang-format on
 
 PageView::PageView()
@@ -224,7 +228,12 @@ void PageView::PumpEvents()
     const bool isFrameDue = isPaced || now - m_shownAt >= m_frameInterval;
     if (isFrameDue)
         showFields();
-    pageYield();
+    // A paced step is painted before its delay begins, however long the browser takes to paint:
+    // the person slowed the replay down to see each step.
+    if (isPaced)
+        pageYieldAfterFrame();
+    else
+        pageYield();
     m_pumpedAt = emscripten_get_now();
     if (isFrameDue) {
         // The browser lays out and paints the new texts while the replay yields, so the next

@@ -377,6 +377,27 @@ class PushtallyPage {
             this.channel.port2.postMessage(0);
         });
     }
+
+    // Lets the browser paint a frame of what the page shows now, then handle what is pending. A
+    // task between two others need not get a frame of its own; a message sent from an animation
+    // frame's callback is handled after that frame is painted. A page out of sight paints no
+    // frames, and waits for none.
+    yieldAfterFrame() {
+        if (document.hidden)
+            return this.yieldToBrowser();
+        return new Promise((resolve) => {
+            let isDone = false;
+            const goOn = () => {
+                if (isDone)
+                    return;
+                isDone = true;
+                document.removeEventListener('visibilitychange', goOn);
+                this.yieldToBrowser().then(resolve);
+            };
+            document.addEventListener('visibilitychange', goOn);
+            requestAnimationFrame(goOn);
+        });
+    }
 }
 
 createPushtallyModule().then(async (module) => {
