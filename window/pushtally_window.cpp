@@ -509,14 +509,17 @@ std::int32_t PushtallyWindow::StepsPerPump() const
 
 void PushtallyWindow::PumpEvents()
 {
-    // A paced replay hands over at every step, as it waits between steps anyway.
-    if (m_logic.SlowDown == 0 && m_sincePumped.isValid()
+    // A paced replay hands over and paints at every step, before the step's delay: the person
+    // slowed it down to see each step, however long painting takes on a busy machine.
+    const bool isPaced = m_logic.SlowDown != 0;
+    if (!isPaced && m_sincePumped.isValid()
         && m_sincePumped.nsecsElapsed() < pumpIntervalNanoseconds)
         return;
     m_sincePumped.start();
     writePendingFields();
 
-    const bool isFrameDue = !m_sinceShown.isValid() || m_sinceShown.elapsed() >= m_frameInterval;
+    const bool isFrameDue
+        = isPaced || !m_sinceShown.isValid() || m_sinceShown.elapsed() >= m_frameInterval;
     if (!isFrameDue) {
         QCoreApplication::processEvents();
         return;

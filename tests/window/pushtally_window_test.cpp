@@ -13,10 +13,12 @@
 #include <QMouseEvent>
 #include <QScrollBar>
 #include <QTemporaryDir>
+#include <QThread>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <utility>
@@ -98,24 +100,29 @@ QPoint centreOf(const QWidget *widget)
     return widget->frameGeometry().center();
 }
 
-// Records the text of a label each time it is painted.
+// Records the text of a label each time it is painted, each painting taking at least
+// `paintingMilliseconds`, as on a busy machine.
 struct PaintedTexts : QObject
 {
-    explicit PaintedTexts(QLabel *label)
+    explicit PaintedTexts(QLabel *label, int paintingMilliseconds = 0)
         : m_label(label)
+        , m_paintingMilliseconds(paintingMilliseconds)
     {
         label->installEventFilter(this);
     }
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (watched == m_label && event->type() == QEvent::Paint)
+        if (watched == m_label && event->type() == QEvent::Paint) {
             texts << m_label->text();
+            QThread::msleep(static_cast<unsigned long>(m_paintingMilliseconds));
+        }
         return false;
     }
     QStringList texts;
 
 private:
     QLabel *m_label;
+    int m_paintingMilliseconds;
 };
 
 } // namespace
@@ -152,6 +159,7 @@ private slots:
     void analysisFromTheKeyboardAndMouse();
     void correctionQuestionIsAnswered_data();
     void correctionQuestionIsAnswered();
+    void slowReplayShowsEveryStep_data();
     void slowReplayShowsEveryStep();
     void resetDuringReplayEndsTheWait();
     void editDuringReplayIsKept();
@@ -658,14 +666,29 @@ void PushtallyWindowTest::correctionQuestionIsAnswered()
 // wait of the highest factor, 100 ms, leaves room for a picture that costs up to a third of it,
 // as one may in the sanitizer build on a busy machine. The last count is painted once the run
 // has returned.
+void PushtallyWindowTest::slowReplayShowsEveryStep_data()
+{
+    QTest::addColumn<QString>("slowDown");
+    QTest::addColumn<int>("paintingMilliseconds");
+    QTest::newRow("factor 100") << QStringLiteral("100") << 0;
+    // Painting that takes far longer than the step's delay, as on a busy machine, still shows
+    // every step, each before its delay.
+    QTest::newRow("factor 1, slow painting") << QStringLiteral("1") << 40;
+}
+
 void PushtallyWindowTest::slowReplayShowsEveryStep()
 {
+    QFETCH(QString, slowDown);
+    QFETCH(int, paintingMilliseconds);
     QLabel *moves = control<QLabel>(*m_window, "lblMoves");
-    PaintedTexts painted(moves);
-    analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), QStringLiteral("100"));
-    for (int step = 1; step <= 8; ++step)
-        QTRY_VERIFY2(painted.texts.contains(QString::number(step)),
-                     qPrintable(painted.texts.join(' ')));
+    PaintedTexts painted(moves, paintingMilliseconds);
+    analyse(lfLines(levelE), QStringLiteral("RRdlldRR"), slowDown); // returns when the run ends
+    QVERIFY(m_window->logic().AnalysisIdle);
+    // The counts as painted, each step once and in order: repaints of one step count once.
+    QStringList steps = painted.texts;
+    steps.removeAll(QString());
+    steps.erase(std::unique(steps.begin(), steps.end()), steps.end());
+    QCOMPARE(steps.join(' '), QStringLiteral("1 2 3 4 5 6 7 8"));
 }
 
 void PushtallyWindowTest::resetDuringReplayEndsTheWait()
