@@ -113,10 +113,9 @@ StepPacer::StepPacer(double clockStepNanoseconds, const ProbeClock &probe)
     , m_bareNanoseconds(measuredNanosecondsPerIteration(0, clockStepNanoseconds, probe))
     , m_perSpinNanoseconds(0.0)
 {
-    if (m_bareNanoseconds >= targetIterationNanoseconds)
-        return;
     // A first estimate from a few spins, then a second probe at the spins it gives, where the
-    // cost per spin may be another.
+    // cost per spin may be another. A bare loop already as long as the target still has a few
+    // spins probed: a loop that speeds up later wants spins then, and their cost must be known.
     m_spins = probeSpins;
     for (int probeAtEstimate = 0; probeAtEstimate < 2 && m_spins > 0; ++probeAtEstimate)
         estimateSpins(measuredNanosecondsPerIteration(m_spins, clockStepNanoseconds, probe));
@@ -140,13 +139,12 @@ void StepPacer::estimateSpins(double measured)
     double wanted = 0.0;
     if (m_spins == 0) {
         m_bareNanoseconds = measured;
-        if (m_perSpinNanoseconds <= 0.0)
-            return; // the bare loop has always been long enough
         wanted = (targetIterationNanoseconds - m_bareNanoseconds) / m_perSpinNanoseconds;
     } else {
         m_bareNanoseconds = std::min(m_bareNanoseconds, bareShareOfAFasterLoop * measured);
         const double spinsPart = measured - m_bareNanoseconds;
         m_perSpinNanoseconds = spinsPart / m_spins;
+        m_perSpinMeasuredAt = m_spins;
         // The spins' part of the iteration scaled to what the target leaves it, by a power below
         // one: where a spin costs more the more spins there are, the full scale would overshoot
         // and swing to and fro.
@@ -154,7 +152,11 @@ void StepPacer::estimateSpins(double measured)
             = std::max(0.0, targetIterationNanoseconds - m_bareNanoseconds) / spinsPart;
         wanted = m_spins * std::pow(scale, scaleDamping);
     }
-    const double mostNow = std::min(mostSpins, spinGrowth * std::max(m_spins, probeSpins));
+    // The cost of a spin is known only near the spins it was measured at: a loop that ran faster
+    // than the bare part was measured to leaves most of the loop's cost put down to its bare part,
+    // and spins that cost more in a longer run cost more than measured, so either way a guess far
+    // beyond them can make a step last many times its length.
+    const double mostNow = std::min(mostSpins, spinGrowth * m_perSpinMeasuredAt);
     m_spins = static_cast<int>(std::lround(std::clamp(wanted, 0.0, mostNow)));
 }
 

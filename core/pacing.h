@@ -36,7 +36,8 @@ private:
 
     double m_clockStepNanoseconds;
     double m_bareNanoseconds;    // an iteration with no spins
-    double m_perSpinNanoseconds; // what each spin adds to an iteration, at about m_spins
+    double m_perSpinNanoseconds; // what each spin adds to an iteration, at m_perSpinMeasuredAt
+    int m_perSpinMeasuredAt = 0; // set by the first probe with spins, never 0 after
     int m_spins = 0;
     // The delays at m_spins not yet taken into the estimate.
     double m_timedIterations = 0;

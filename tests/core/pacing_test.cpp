@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <random>
 #include <string>
 #include <utility>
@@ -59,11 +60,11 @@ struct ModelMachine
     double slowUntilCompiled = 1.0; // how much slower the loop runs before it is compiled anew
     int timingsBeforeCompiled = 0;
 
-    double iterationNanoseconds(int spins, int timing) const
+    double iterationNanoseconds(int spins, bool compiled) const
     {
         const double cost
             = bareNanoseconds + spinNanoseconds * spins + growthNanoseconds * spins * spins;
-        return timing < timingsBeforeCompiled ? cost * slowUntilCompiled : cost;
+        return compiled ? cost : cost * slowUntilCompiled;
     }
 };
 
@@ -78,8 +79,9 @@ public:
 
     double timed(std::int32_t iterations, int spins, double interruptedNanoseconds = 0.0)
     {
-        const double took = iterations * m_machine.iterationNanoseconds(spins, m_timings++)
+        const double took = iterations * m_machine.iterationNanoseconds(spins, isCompiled())
                             + interruptedNanoseconds;
+        ++m_timings;
         m_totalNanoseconds += took;
         const double tick = m_machine.tickNanoseconds;
         const double start = m_startInTick(m_random) * tick;
@@ -88,14 +90,22 @@ public:
     double totalNanoseconds() const { return m_totalNanoseconds; }
     double trueDelayNanoseconds(std::int32_t iterations, int spins) const
     {
-        return iterations * m_machine.iterationNanoseconds(spins, m_timings);
+        return iterations * m_machine.iterationNanoseconds(spins, isCompiled());
     }
+    // The compiler takes the loop now, whatever the count of timings.
+    void compileNow() { m_compiledNow = true; }
 
 private:
+    bool isCompiled() const
+    {
+        return m_compiledNow || m_timings >= m_machine.timingsBeforeCompiled;
+    }
+
     const ModelMachine &m_machine;
     std::mt19937 m_random;
     std::uniform_real_distribution<double> m_startInTick{0.0, 1.0};
     int m_timings = 0;
+    bool m_compiledNow = false;
     double m_totalNanoseconds = 0.0;
 };
 
@@ -158,6 +168,40 @@ TEST(Pacing, PacerBringsTheStepsToTheirLengthOnModelMachines)
                     EXPECT_NEAR(delay, wanted, 0.1 * wanted) << "step " << step;
                 }
                 pacer.delayTook(iterations, run.timed(iterations, pacer.spins()));
+            }
+        }
+    }
+}
+
+// A loop that the compiler takes only once the probes are over runs the delays faster than the
+// probes measured: the steps that follow are shorter at first, yet the spins grow only so far past
+// those whose cost has been measured that no step lasts much longer than its length, and the steps
+// come to their length even where the probes found the bare loop alone as long as the target.
+TEST(Pacing, PacerFollowsALoopThatSpeedsUpAfterTheProbes)
+{
+    constexpr int never = std::numeric_limits<int>::max();
+    const ModelMachine machines[] = {
+        {"spins four times slower while probed", 1.0, 1.0, 0.0, millisecond, 4.0, never},
+        {"bare loop twice the target while probed", 2.0, 0.2, 0.0, millisecond, 10.0, never},
+        {"bare loop at the target while probed, exact clock", 1.0, 0.1, 0.0, 1.0, 10.0, never},
+    };
+    for (const auto &machine : machines) {
+        for (unsigned seed = 1; seed <= 10; ++seed) {
+            SCOPED_TRACE(std::string(machine.name) + ", seed " + std::to_string(seed));
+            MachineRun run(machine, seed);
+            StepPacer pacer(machine.tickNanoseconds, [&](std::int32_t iterations, int spins) {
+                return run.timed(iterations, spins);
+            });
+            run.compileNow();
+            const double wanted = wantedDelay(machine, factor100);
+            constexpr int settlingSteps = 12;
+            for (int step = 0; step < settlingSteps + 10; ++step) {
+                const double delay = run.trueDelayNanoseconds(factor100, pacer.spins());
+                EXPECT_LE(delay, 1.5 * wanted) << "step " << step;
+                if (step >= settlingSteps) {
+                    EXPECT_NEAR(delay, wanted, 0.1 * wanted) << "step " << step;
+                }
+                pacer.delayTook(factor100, run.timed(factor100, pacer.spins()));
             }
         }
     }
