@@ -17,8 +17,8 @@ constexpr double iterationsPerFactorUnit = 100000.0;
 
 // Spins of the second probe, a few where most machines want some tens.
 constexpr int probeSpins = 16;
-// Spins grow at most fourfold from one estimate to the next, so that a measurement gone wrong
-// cannot make a step last seconds.
+// Spins grow at most fourfold past the spins whose cost was last measured, so that a measurement
+// gone wrong cannot make a step last seconds.
 constexpr int spinGrowth = 4;
 constexpr int mostSpins = 1 << 16;
 // Delays are timed together until they last this long and as many of the clock's steps as this,
