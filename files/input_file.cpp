@@ -1,6 +1,7 @@
 #include "files/input_file.h"
 
 #include "files/file_error.h"
+#include "files/file_text.h"
 
 #include <array>
 #include <cerrno>
@@ -57,7 +58,7 @@ std::string readInput(const std::string &path, std::istream &standardInput)
 {
     errno = 0;
     if (path == "-")
-        return readAll(standardInput, path);
+        return fileText(readAll(standardInput, path));
     std::ifstream file(path, std::ios::binary);
     if (!file)
         throw FileError(failure(path));
@@ -73,9 +74,9 @@ std::string readInput(const std::string &path, std::istream &standardInput)
         file.read(text.data(), static_cast<std::streamsize>(size));
         if (!file.bad() && static_cast<std::uintmax_t>(file.gcount()) == size
             && file.peek() == std::ifstream::traits_type::eof())
-            return text;
+            return fileText(std::move(text));
         file.clear();
         file.seekg(0);
     }
-    return readAll(file, path);
+    return fileText(readAll(file, path));
 }

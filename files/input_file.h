@@ -3,8 +3,9 @@
 #include <iosfwd>
 #include <string>
 
-// The whole content of a file, byte for byte; "-" reads standardInput to its end. Throws
-// FileError naming the file and the reason when it cannot be read.
+// The whole text of a file: its bytes, or UTF-8 decoded from UTF-16 (file_text.h); "-" reads
+// standardInput to its end. Throws FileError naming the file and the reason when it cannot be
+// read.
 std::string readInput(const std::string &path, std::istream &standardInput);
 
 // How reports name an input: its path as given, or "standard input" for "-".

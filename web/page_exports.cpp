@@ -5,6 +5,7 @@
 #include "cli/level_check.h"
 #include "files/collection_reader.h"
 #include "files/file_opening.h"
+#include "files/file_text.h"
 #include "web/page_json.h"
 #include "web/page_view.h"
 
@@ -90,7 +91,8 @@ EMSCRIPTEN_KEEPALIVE int pushtally_is_idle()
 // kept for pushtally_choose; {} for a file that holds no level, solution or collection.
 EMSCRIPTEN_KEEPALIVE const char *pushtally_open(const char *bytes, std::size_t size)
 {
-    const std::string_view file(bytes, size);
+    std::string decoded;
+    const std::string_view file = fileText(std::string_view(bytes, size), decoded);
     openedCollection.reset();
     if (const auto plain = plainFileTexts(file))
         return keep(openedJson(*plain));
@@ -131,8 +133,9 @@ EMSCRIPTEN_KEEPALIVE int pushtally_check(const char *level, std::size_t levelSiz
     else
         options.answers = answers;
     std::ostringstream report;
-    const int status = checkLevelAndSolution(std::string(level, levelSize),
-                                             std::string(solution, solutionSize), options, report);
+    const int status
+        = checkLevelAndSolution(fileText(std::string(level, levelSize)),
+                                fileText(std::string(solution, solutionSize)), options, report);
     answer = report.str();
     return status;
 }
