@@ -430,19 +430,41 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
         self.assertEqual(area.get_attribute("value")[:len(start)], start)
 
     def test_an_edit_while_a_long_text_goes_over_is_the_one_analysed(self):
-        # A long text goes to the module in pieces between yields; an edit made meanwhile wins.
+        # A long text goes to the module in pieces between yields; an edit made at the yield
+        # after its first piece, with the rest of the old text still to go, wins.
         self.paste("txtGivenMap", LEVEL)
         self.run_js("window.pushtally.areas.get('txtSolution').replaceAll("
                     "'RRdlldRR' + 'ud'.repeat(1100000))")
-        self.browser.execute_async_script("""
+        pieces = self.browser.execute_async_script("""
             const done = arguments[arguments.length - 1];
             const page = window.pushtally;
-            const run = page.analyse();
-            // The first piece has gone over; the page yields before the next.
-            page.areas.get('txtSolution').replaceAll('RRdlldRR');
-            run.then(() => done());
+            const writer = page.module.HeapTextWriter.prototype;
+            const append = writer.append;
+            const pieces = [];  // the units of each piece written into the module's memory
+            writer.append = function (text) {
+                append.call(this, text);
+                pieces.push(text.length);
+            };
+            const yieldToBrowser = page.yieldToBrowser;
+            page.yieldToBrowser = function () {
+                const yielded = yieldToBrowser.call(this);
+                if (pieces.at(-1) !== 1 << 20 || pieces.includes('edit'))
+                    return yielded;
+                return yielded.then(() => {
+                    pieces.push('edit');
+                    page.areas.get('txtSolution').replaceAll('RRdlldRR');
+                });
+            };
+            page.analyse().then(() => {
+                writer.append = append;
+                done(pieces);
+            }, (error) => done(String(error)));
         """)
+        # The level, the long text's first piece, the edit, the rest of the long text, then the
+        # edited text, which the run reads itself.
+        self.assertEqual(pieces, [len(LEVEL), 1 << 20, "edit", 1 << 20, 2200008 - (2 << 20), 8])
         self.wait_until_idle()
+        self.assertEqual(self.text("lblUnusedMoves"), "0")
         self.assert_shows_report(self.headless_report(LEVEL, "RRdlldRR"))
 
     def test_a_long_text_beyond_ascii_goes_over_whole(self):
