@@ -274,6 +274,42 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
         self.assertFalse(self.element("cmdSlowDown").is_displayed())
         self.assert_shows_report(self.headless_report(LEVEL, solution))
 
+    def test_every_paced_step_is_painted(self):
+        """Each paced step is painted before its delay, with steps far shorter than a frame and
+        where painting takes far longer than a step, as on a busy machine: the counts of every
+        frame, read as the browser is about to paint it, hold every step in turn."""
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", "RRdlldRR")
+        slow_down = self.element("txtSlowDown")
+        for painting_milliseconds in [0, 40]:
+            with self.subTest(painting_milliseconds=painting_milliseconds):
+                slow_down.clear()
+                slow_down.send_keys("1")
+                # Frames are recorded from the click on, not the last run's.
+                self.run_js("""
+                    const moves = document.getElementById('lblMoves');
+                    window.paintedMoves = [];
+                    window.stopRecording = false;
+                    let isRecording = false;
+                    document.getElementById('btnAnalyse').addEventListener(
+                        'click', () => { isRecording = true; }, {once: true});
+                    const record = () => {
+                        if (isRecording)
+                            window.paintedMoves.push(moves.textContent);
+                        const until = performance.now() + arguments[0];
+                        while (performance.now() < until) {}
+                        if (!window.stopRecording)
+                            requestAnimationFrame(record);
+                    };
+                    requestAnimationFrame(record);""", painting_milliseconds)
+                self.analyse()
+                self.wait_until_idle()
+                painted = [text for text in self.run_js("window.stopRecording = true;"
+                                                        "return window.paintedMoves") if text]
+                steps = [text for i, text in enumerate(painted)
+                         if i == 0 or text != painted[i - 1]]
+                self.assertEqual(steps, [str(step) for step in range(1, 9)])
+
     def test_a_collection_opens_and_a_board_is_chosen(self):
         chooser = self.browser.find_element(By.CSS_SELECTOR, "input[type=file]")
         chooser.send_keys(os.path.abspath(os.path.join(DATA, "collection.sok")))
