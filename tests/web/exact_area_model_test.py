@@ -4,20 +4,30 @@ does the same to a model: a plain string with a selection, as a plain editor hol
 text would keep it. The texts hold CR LF, lone CR and LF, and are shorter or longer than what the
 area shows (its first 100,000 characters and a note of how many more there are, which stands for
 the hidden rest); the selection is put next to line breaks, at the cut and into the note; the
-operations are typing, Return, Backspace, Delete, paste, cut, copy, undo and redo.
+operations are typing, Return, Backspace, Delete, paste, cut, copy, undo and redo, drags inside
+the area and drops from outside it, and an input method's compositions (started, changed,
+committed or cancelled).
 
 After every operation the area keeps the model's string exactly, shows it with LF for its line
-breaks (cut, with its note, when long), and after an edit the cursor stands after what was put
-in; a cut or a copy takes the selected text. Undo may take back a run of typing at once, so undo
-and redo must give back a text the model had, in its order; at the end, undoing everything gives
-back the empty text the page started with.
+breaks (cut, with its note, when long), and its selection stands where the model's is drawn:
+after an edit the cursor stands after what was put in, after a drop the dropped text is
+selected; a cut or a copy takes the selected text. A place in the note stands for the end of the
+text, and an edit that leaves the cursor in the hidden rest short of the end leaves it at the
+cut. Undo may take back a run of typing at once, so undo and redo must give back a text the model
+had, in its order; at the end, undoing everything gives back the empty text the page started
+with.
+
+Chromium gets real drags and drops (DevTools' mouse and drag input) and real compositions
+(Input.imeSetComposition, Input.insertText). Firefox gets real compositions through its text
+input processor, run with the browser's own rights; its driver cannot drag, so a drag there is
+the page's drag start, drop and drag end events, sent from the page.
 
 The run is seeded and bounded by a count of operations, so that every run of one commit does the
 same work. PUSHTALLY_PAGE_AREA_OPERATIONS asks for another count, to explore, with a random seed
 unless PUSHTALLY_PAGE_AREA_SEED gives one. A failure names the seed and lists the operations
 since the text was last replaced.
 
-Usage: exact_area_model_test.py PAGE_FOLDER [chromium|firefox]
+Usage: exact_area_model_test.py PAGE_FOLDER [chromium|firefox] [SEED...]
 """
 
 import os
@@ -32,7 +42,6 @@ import browsers
 
 SHOWN_LIMIT = 100000  # UTF-16 units the area shows of a long text
 BOUNDED_OPERATIONS = 300
-BOUNDED_SEED = 1
 AREA = "txtSolution"
 LINE_BREAKS = ["\r\n", "\r", "\n"]
 LETTERS = "lurdLURD#$.@ "
@@ -89,13 +98,34 @@ class Model:
         self.undo = []
         self.redo = []
 
+    def kept_at(self, shown_index):
+        """The place in the text of a place in the area: one in the note is the end of the text."""
+        if shown_index > len(shown_part(self.text)):
+            return len(self.text)
+        return kept_index(self.text, shown_index)
+
     def select_shown(self, start, end):
         """The selection of shown[start, end): one that takes in the note goes on to the end."""
-        self.start = kept_index(self.text, min(start, len(shown_part(self.text))))
-        if is_partial(self.text) and end > len(shown_part(self.text)) and start < end:
-            self.end = len(self.text)
-        else:
-            self.end = kept_index(self.text, min(end, len(shown_part(self.text))))
+        self.start, self.end = self.kept_at(start), self.kept_at(end)
+
+    def shown_at(self, at, value_length):
+        """Where the area draws a place in the text: the end of a text shown in part at the end
+        of the area, any other hidden place at the cut."""
+        part = shown_part(self.text)
+        if is_partial(self.text) and at == len(self.text):
+            return value_length
+        if at >= kept_index(self.text, len(part)):
+            return len(part)
+        return len(shown(self.text[:at]))
+
+    def set_text(self, text, start, end):
+        """The text after an edit, the selection start..end in it: one step that undo takes
+        back, when the text changed."""
+        if text != self.text:
+            self.undo.append(self.text)
+            self.redo = []
+        self.text = text
+        self.start, self.end = start, end
 
     def replace(self, text):
         """Replaces the selection with the text, the cursor after it."""
@@ -103,6 +133,21 @@ class Model:
         self.redo = []
         self.text = self.text[:self.start] + text + self.text[self.end:]
         self.start = self.end = self.start + len(text)
+
+    def drop(self, at, text, dragged):
+        """Text dropped at a place, selected after; the dragged range, if it came from the
+        text, moves there, and dropped onto itself nothing changes."""
+        if dragged is None:
+            self.set_text(self.text[:at] + text + self.text[at:], at, at + len(text))
+            return
+        start, end = dragged
+        if start <= at <= end:
+            return
+        moved = self.text[start:end]
+        rest = self.text[:start] + self.text[end:]
+        if at > end:
+            at -= len(moved)
+        self.set_text(rest[:at] + moved + rest[at:], at, at + len(moved))
 
     def delete(self, is_backward):
         """Backspace or Delete: the selection, else the character (a CR LF is one) before or
@@ -119,10 +164,6 @@ class Model:
                 return False
         self.replace("")
         return True
-
-    def caret_shown(self):
-        """Where the area shows the cursor: a cursor in the hidden rest at the cut."""
-        return min(len(shown(self.text[:self.start])), len(shown_part(self.text)))
 
     def go_through_history(self, area_text, is_undo):
         """Takes the area's text after undo or redo as the model's, if the model had it in its
@@ -148,6 +189,7 @@ class AreaTester:
         self.model = Model()
         self.shown_selection = (0, 0)
         self.log = []
+        self.composition = None  # (text before, from, to) of a composition under way
 
     def run_js(self, script, *arguments):
         return self.browser.execute_script(script, *arguments)
@@ -167,10 +209,17 @@ class AreaTester:
                              % (message, "\n  ".join(self.log)))
 
     def check(self, is_edit):
+        """The area against the model. After an edit the area's selection must stand where the
+        model's is drawn; the model then takes it as the area shows it."""
         text, value, start, end = self.state()
         model = self.model
         if text != model.text:
             self.fail("the kept text is not the model's: " + first_difference(model.text, text))
+        if self.composition:
+            # The browser shows the composed text where it is typed: the shown part and the
+            # note are brought up to date when the composition ends.
+            self.shown_selection = (start, end)
+            return
         part = shown_part(model.text)
         if not value.startswith(part):
             self.fail("the area does not show the text: " + first_difference(part, value))
@@ -181,15 +230,15 @@ class AreaTester:
                           % value[len(part):len(part) + 80])
         elif value != part:
             self.fail("the area shows more than the text: %r" % value[len(part):len(part) + 80])
-        if is_edit:
-            if (start, end) != (model.caret_shown(), model.caret_shown()):
-                self.fail("the cursor stands at %d..%d, not at %d after the edit"
-                          % (start, end, model.caret_shown()))
+        expected = (model.shown_at(model.start, len(value)), model.shown_at(model.end, len(value)))
+        if is_edit and (start, end) != expected:
+            self.fail("the selection stands at %d..%d, not at %d..%d after the edit"
+                      % (start, end, expected[0], expected[1]))
+        if not is_edit and (start, end) != self.shown_selection:
+            self.fail("the selection moved from %d..%d to %d..%d"
+                      % (self.shown_selection + (start, end)))
         self.shown_selection = (start, end)
-        # After an edit the next operation starts where the area shows the cursor; one that the
-        # edit left in the hidden rest stays there, shown at the cut.
-        if is_edit and model.start <= kept_index(model.text, len(part)):
-            model.select_shown(start, end)
+        model.select_shown(start, end)
 
     def generated_text(self, length):
         pieces = []
@@ -244,15 +293,20 @@ class AreaTester:
         start = self.shown_position()
         end = start if self.random.random() < 0.4 else self.shown_position()
         start, end = min(start, end), max(start, end)
-        if is_partial(self.model.text) and self.random.random() < 0.3:
+        kind = self.random.random()
+        if is_partial(self.model.text) and kind < 0.3:
             # Into the note, which stands for the hidden rest.
             end = length + self.random.randint(1, 30)
+        elif is_partial(self.model.text) and kind < 0.5:
+            # Up to the cut, which takes nothing hidden.
+            start, end = min(start, length - 1), length
         self.log.append("select %d..%d" % (start, end))
-        self.run_js("document.getElementById(arguments[0]).setSelectionRange(arguments[1],"
-                    " arguments[2])", AREA, start, end)
-        # The selection put where it stands already stays as it was.
-        if (start, end) != self.shown_selection:
-            self.model.select_shown(start, end)
+        start, end = self.run_js("""
+            const area = document.getElementById(arguments[0]);
+            area.setSelectionRange(arguments[1], arguments[2]);
+            return [area.selectionStart, area.selectionEnd];""", AREA, start, end)
+        self.shown_selection = (start, end)
+        self.model.select_shown(start, end)
         self.check(False)
 
     def type(self):
@@ -315,14 +369,188 @@ class AreaTester:
         self.log.append("undo" if is_undo else "redo")
         has_step = bool(self.model.undo if is_undo else self.model.redo)
         self.area().send_keys(Keys.CONTROL, "z" if is_undo else "y")
-        text = self.state()[0]
+        text, _, start, end = self.state()
         if not self.model.go_through_history(text, is_undo):
             self.fail("%s gave a text the model did not have before: %s"
                       % ("undo" if is_undo else "redo", first_difference(self.model.text, text)))
-        self.check(False)
         # The selection comes back as the area had it; with nothing to go back to, nothing moves.
         if has_step:
-            self.model.select_shown(*self.shown_selection)
+            self.shown_selection = (start, end)
+        self.check(False)
+
+    def point_in_area(self, x_fraction, y_fraction):
+        """A point inside the area's box, away from its edges, and the place in the text that
+        the browser finds under it."""
+        return self.run_js("""
+            const area = document.getElementById(arguments[0]);
+            const box = area.getBoundingClientRect();
+            // Whole pixels, as a drop's event gives them.
+            const x = Math.round(box.left + 4 + arguments[1] * (area.clientWidth - 8));
+            const y = Math.round(box.top + 4 + arguments[2] * (area.clientHeight - 8));
+            const place = document.caretPositionFromPoint(x, y);
+            return [x, y, place && place.offsetNode === area ? place.offset : -1];""",
+                           AREA, x_fraction, y_fraction)
+
+    def point_of_selection(self):
+        """A point over the selected text, scrolled into sight, found by laying out the area's
+        text again in a box of its own; None when the selection has no letter there."""
+        return self.run_js("""
+            const area = document.getElementById(arguments[0]);
+            const start = area.selectionStart, end = area.selectionEnd;
+            let at = start;
+            while (at < end && area.value[at] === '\\n')
+                ++at;
+            if (at >= end)
+                return null;
+            const style = getComputedStyle(area);
+            const copy = document.createElement('div');
+            for (const name of ['font', 'letterSpacing', 'wordSpacing', 'tabSize', 'lineHeight',
+                                'paddingLeft', 'paddingRight', 'overflowWrap', 'wordBreak'])
+                copy.style[name] = style[name];
+            copy.style.whiteSpace = area.wrap === 'off' ? 'pre' : 'pre-wrap';
+            copy.style.width = area.clientWidth + 'px';
+            copy.style.boxSizing = 'border-box';
+            copy.style.position = 'absolute';
+            copy.style.left = copy.style.top = '0';
+            copy.style.visibility = 'hidden';
+            copy.textContent = area.value;
+            document.body.append(copy);
+            const range = document.createRange();
+            range.setStart(copy.firstChild, at);
+            range.setEnd(copy.firstChild, at + 1);
+            const letter = range.getBoundingClientRect();
+            const outer = copy.getBoundingClientRect();
+            copy.remove();
+            const top = letter.top - outer.top + parseFloat(style.paddingTop);
+            area.scrollTop = Math.max(0, top - area.clientHeight / 2);
+            area.scrollLeft = Math.max(0, letter.left - outer.left - area.clientWidth / 2);
+            const box = area.getBoundingClientRect();
+            const border = parseFloat(style.borderTopWidth);
+            const x = Math.round(box.left + border + letter.left - outer.left - area.scrollLeft
+                                 + letter.width / 2);
+            const y = Math.round(box.top + border + top - area.scrollTop + letter.height / 2);
+            const place = document.caretPositionFromPoint(x, y);
+            if (!place || place.offsetNode !== area || place.offset < start || place.offset > end)
+                return null;
+            return [x, y];""", AREA)
+
+    def drag(self):
+        """The selection dragged to a point in the area and dropped there."""
+        model = self.model
+        press = self.point_of_selection()
+        if press is None:
+            return self.drop_from_outside()
+        x, y, place = self.point_in_area(self.random.uniform(0.1, 0.9),
+                                          self.random.uniform(0.1, 0.9))
+        if place < 0:
+            return self.drop_from_outside()
+        self.log.append("drag %d..%d to %d" % (self.shown_selection + (place,)))
+        dragged = (model.start, model.end)
+        if self.browser_name == "chromium":
+            steps = 12
+            self.mouse("mousePressed", press[0], press[1])
+            for step in range(1, steps + 1):
+                self.mouse("mouseMoved", press[0] + (x - press[0]) * step / steps,
+                           press[1] + (y - press[1]) * step / steps)
+            self.mouse("mouseReleased", x, y)
+        else:
+            self.run_js("""
+                const area = document.getElementById(arguments[0]);
+                const data = new DataTransfer();
+                const send = (type, x, y) => area.dispatchEvent(new DragEvent(type, {
+                    dataTransfer: data, clientX: x, clientY: y, bubbles: true, cancelable: true}));
+                send('dragstart', arguments[1], arguments[2]);
+                send('drop', arguments[3], arguments[4]);
+                send('dragend', arguments[3], arguments[4]);""", AREA, *press, x, y)
+        model.drop(model.kept_at(place), "", dragged)
+        self.check(True)
+
+    def mouse(self, kind, x, y):
+        self.browser.execute_cdp_cmd("Input.dispatchMouseEvent", {
+            "type": kind, "x": x, "y": y, "button": "left", "clickCount": 1,
+            "buttons": 0 if kind == "mouseReleased" else 1})
+
+    def drop_from_outside(self):
+        text = self.generated_text(self.random.choice([1, 4, 30]))
+        x, y, place = self.point_in_area(self.random.uniform(0.1, 0.9),
+                                          self.random.uniform(0.1, 0.9))
+        if place < 0:
+            return
+        self.log.append("drop %s at %d" % (described(text), place))
+        if self.browser_name == "chromium":
+            data = {"items": [{"mimeType": "text/plain", "data": text}], "dragOperationsMask": 1}
+            for kind in ["dragEnter", "dragOver", "drop"]:
+                self.browser.execute_cdp_cmd("Input.dispatchDragEvent",
+                                             {"type": kind, "x": x, "y": y, "data": data})
+        else:
+            self.run_js("""
+                const data = new DataTransfer();
+                data.setData('text/plain', arguments[1]);
+                document.getElementById(arguments[0]).dispatchEvent(new DragEvent('drop', {
+                    dataTransfer: data, clientX: arguments[2], clientY: arguments[3],
+                    bubbles: true, cancelable: true}));""", AREA, text, x, y)
+        self.model.drop(self.model.kept_at(place), text, None)
+        self.check(True)
+
+    def compose(self):
+        """An input method's composition: started, changed a few times, then committed or
+        cancelled, each step checked."""
+        model = self.model
+        self.composition = (model.text, model.start, model.end)
+        texts = ["".join(self.random.choice(LETTERS) for _ in range(length))
+                 for length in range(1, self.random.randint(2, 4))]
+        for text in texts:
+            self.log.append("compose %r" % text)
+            self.composing(text, "update")
+            before, start, end = self.composition
+            model.text = before[:start] + text + before[end:]
+            self.check(False)
+        final = self.random.choice(["", texts[-1], texts[-1] + "u"])
+        self.log.append("commit %r" % final if final else "cancel the composition")
+        self.composing(final, "commit" if final else "cancel")
+        before, start, end = self.composition
+        self.composition = None
+        model.text = before
+        model.set_text(before[:start] + final + before[end:], start + len(final),
+                       start + len(final))
+        self.check(True)
+
+    def composing(self, text, step):
+        if self.browser_name == "chromium":
+            if step == "commit":
+                self.browser.execute_cdp_cmd("Input.insertText", {"text": text})
+            else:
+                self.browser.execute_cdp_cmd("Input.imeSetComposition", {
+                    "text": text, "selectionStart": len(text), "selectionEnd": len(text)})
+            return
+        # The processor's events reach the page's process after the call returns: wait for
+        # the input event that an update gives, or for the end of the composition.
+        seen = self.run_js("return window.areaCompositionEvents || 0")
+        self.browser._in_chrome("""
+            const window = Services.wm.getMostRecentWindow('navigator:browser');
+            if (!window.pushtallyInput) {
+                window.pushtallyInput = Cc['@mozilla.org/text-input-processor;1']
+                    .createInstance(Ci.nsITextInputProcessor);
+            }
+            const input = window.pushtallyInput;
+            if (!input.beginInputTransactionForTests(window))
+                throw new Error('no input transaction');
+            if (arguments[1] === 'commit') {
+                input.commitCompositionWith(arguments[0]);
+            } else if (arguments[1] === 'cancel') {
+                input.cancelComposition();
+            } else {
+                input.setPendingCompositionString(arguments[0]);
+                input.appendClauseToPendingComposition(arguments[0].length,
+                                                       input.ATTR_RAW_CLAUSE);
+                input.setCaretInPendingComposition(arguments[0].length);
+                input.flushPendingComposition();
+            }""", text, step)
+        deadline = time.monotonic() + 10
+        while self.run_js("return window.areaCompositionEvents || 0") == seen:
+            if time.monotonic() > deadline:
+                self.fail("the composition's %s did not reach the page within 10 s" % step)
+            time.sleep(0.01)
 
     def operation(self):
         choice = self.random.random()
@@ -336,13 +564,19 @@ class AreaTester:
             self.delete(True)
         elif choice < 0.68:
             self.delete(False)
-        elif choice < 0.76:
+        elif choice < 0.74:
             self.paste(self.generated_text(self.random.choice([0, 1, 2, 5, 30, 3000])))
-        elif choice < 0.82:
+        elif choice < 0.79:
             self.copy(True)
-        elif choice < 0.85:
+        elif choice < 0.81:
             self.copy(False)
-        elif choice < 0.94:
+        elif choice < 0.84:
+            self.drag()
+        elif choice < 0.86:
+            self.drop_from_outside()
+        elif choice < 0.9:
+            self.compose()
+        elif choice < 0.96:
             self.go_through_history(True)
         else:
             self.go_through_history(False)
@@ -358,42 +592,61 @@ class AreaTester:
                       + first_difference("", text))
 
 
+def run_seed(browser, address, name, seed, operations):
+    """One seeded run on a freshly opened page; a failure's report, or None."""
+    browser.get(address)
+    deadline = time.monotonic() + 20
+    while not browser.execute_script("return document.body.dataset.ready === 'true'"):
+        if time.monotonic() > deadline:
+            return "the page did not start within 20 s"
+        time.sleep(0.02)
+    # What a composition in Firefox waits for.
+    browser.execute_script("""
+        const area = document.getElementById(arguments[0]);
+        const count = (event) => {
+            if (event.type === 'compositionend' || event.isComposing)
+                window.areaCompositionEvents = (window.areaCompositionEvents || 0) + 1;
+        };
+        area.addEventListener('input', count);
+        area.addEventListener('compositionend', count);""", AREA)
+    tester = AreaTester(browser, name, seed)
+    tester.new_text()
+    for number in range(operations):
+        try:
+            tester.operation()
+        except AssertionError as error:
+            return ("FAILED at operation %d of seed %d (PUSHTALLY_PAGE_AREA_SEED=%d "
+                    "PUSHTALLY_PAGE_AREA_OPERATIONS=%d):\n%s"
+                    % (number + 1, seed, seed, operations, error))
+    try:
+        tester.undo_everything()
+    except AssertionError as error:
+        return "FAILED at the end of seed %d: %s" % (seed, error)
+    return None
+
+
 def main():
     page, name = sys.argv[1], sys.argv[2] if len(sys.argv) > 2 else "chromium"
-    seed, operations = BOUNDED_SEED, BOUNDED_OPERATIONS
+    seeds = [int(seed) for seed in sys.argv[3:]] or [1]
+    operations = BOUNDED_OPERATIONS
     if os.environ.get("PUSHTALLY_PAGE_AREA_OPERATIONS"):
         operations = int(os.environ["PUSHTALLY_PAGE_AREA_OPERATIONS"])
-        seed = random.SystemRandom().getrandbits(64)
+        seeds = [random.SystemRandom().getrandbits(64)]
     if os.environ.get("PUSHTALLY_PAGE_AREA_SEED"):
-        seed = int(os.environ["PUSHTALLY_PAGE_AREA_SEED"])
+        seeds = [int(os.environ["PUSHTALLY_PAGE_AREA_SEED"])]
 
     server = browsers.start_server(page)
     try:
         with browsers.started(name, "area") as browser:
-            browser.get(browsers.page_address(server))
-            deadline = time.monotonic() + 20
-            while not browser.execute_script("return document.body.dataset.ready === 'true'"):
-                if time.monotonic() > deadline:
-                    print("the page did not start within 20 s")
+            for seed in seeds:
+                began = time.monotonic()
+                failure = run_seed(browser, browsers.page_address(server), name, seed,
+                                   operations)
+                if failure:
+                    print(failure)
                     return 1
-                time.sleep(0.02)
-            tester = AreaTester(browser, name, seed)
-            tester.new_text()
-            for number in range(operations):
-                try:
-                    tester.operation()
-                except AssertionError as error:
-                    print("FAILED at operation %d of seed %d (PUSHTALLY_PAGE_AREA_SEED=%d "
-                          "PUSHTALLY_PAGE_AREA_OPERATIONS=%d):\n%s"
-                          % (number + 1, seed, seed, operations, error))
-                    return 1
-            try:
-                tester.undo_everything()
-            except AssertionError as error:
-                print("FAILED at the end of seed %d: %s" % (seed, error))
-                return 1
-            print("%d operations of seed %d in %s: the area kept the model's text" % (
-                operations, seed, name))
+                print("%d operations of seed %d in %s: the area kept the model's text (%.0f s)"
+                      % (operations, seed, name, time.monotonic() - began))
             return 0
     finally:
         server.shutdown()

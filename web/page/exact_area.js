@@ -12,7 +12,15 @@
 // shownLimit shows only its start, followed by a note; the edits, the copies and the analysis
 // still take the kept text whole. The note stands for the rest of the text: a selection that
 // takes in any of it reaches the end of the text, so that a deletion, a cut, a copy, typing or a
-// paste over it act on the hidden rest too, as a plain editor holding the whole text would.
+// paste over it act on the hidden rest too, as a plain editor holding the whole text would, and
+// a cursor in it stands at the end of the text. A selection that ends at the cut, before the
+// note, takes nothing hidden. An edit that would leave the cursor in the hidden rest short of
+// the end leaves it at the cut, where it is drawn; one at the end is drawn at the note's end.
+//
+// Edits that the browser makes itself and cannot be stopped, an input method's composition
+// above all, are followed as they come and the area shows the kept text again when they end.
+// Drags and drops are done here in every text, short or long: a drag inside an area moves the
+// text as one step that undo takes back, and a drop from elsewhere puts its text where it falls.
 'use strict';
 
 const shownLimit = 100000; // UTF-16 units, laid out in some tens of milliseconds
@@ -24,25 +32,28 @@ class ExactArea {
         this.onEdit = onEdit;
         this.kept = '';
         this.shown = '';
+        this.shownPart = '';
+        this.isPartial = false;
         this.undoSteps = [];
         this.redoSteps = [];
         this.before = null;
         this.lastTyping = -1; // where a run of typing that undo takes back at once ends
-        // Where in the kept text the cursor stands when an edit of a text shown in part left it
-        // past the cut: the area shows it at the cut, and it stays there until the selection
-        // moves. -1 when there is none.
-        this.caretAfterCut = -1;
+        // The input method's text being composed: kept[from, to). null when none is.
+        this.composition = null;
 
         textarea.addEventListener('beforeinput', (event) => this.beforeInput(event));
-        textarea.addEventListener('input', () => this.afterInput());
+        textarea.addEventListener('input', (event) => this.afterInput(event));
         textarea.addEventListener('paste', (event) => this.paste(event));
         textarea.addEventListener('copy', (event) => this.copy(event, false));
         textarea.addEventListener('cut', (event) => this.copy(event, true));
         textarea.addEventListener('keydown', (event) => this.keyDown(event));
-        textarea.addEventListener('selectionchange', () => {
-            if (!this.isCaretAtCut())
-                this.caretAfterCut = -1;
+        textarea.addEventListener('compositionstart', () => this.compositionStart());
+        textarea.addEventListener('compositionend', (event) => this.compositionEnd(event));
+        textarea.addEventListener('dragstart', (event) => this.dragStart(event));
+        textarea.addEventListener('dragend', () => {
+            ExactArea.dragged = null;
         });
+        textarea.addEventListener('drop', (event) => this.drop(event));
     }
 
     text() {
@@ -87,7 +98,6 @@ class ExactArea {
 
     show(text, start = text.slice(0, shownLimit)) {
         this.kept = text;
-        this.caretAfterCut = -1;
         this.isPartial = text.length > shownLimit;
         if (this.isPartial) {
             this.shownPart = ExactArea.shownText(start);
@@ -106,11 +116,12 @@ class ExactArea {
     }
 
     // The position in the kept text of a position in the shown text: an LF shown may stand for
-    // CR LF or CR kept.
+    // CR LF or CR kept, and a place in the note stands for the end of the text.
     keptIndex(shownIndex) {
+        if (shownIndex > this.shownPart.length)
+            return this.kept.length;
         if (this.kept.length === this.shown.length)
             return shownIndex;
-        shownIndex = Math.min(shownIndex, this.shownPart.length);
         let kept = 0;
         for (let shown = 0; shown < shownIndex; ++shown) {
             if (this.kept.charCodeAt(kept) === 13 && this.kept.charCodeAt(kept + 1) === 10)
@@ -129,15 +140,22 @@ class ExactArea {
         this.onEdit();
     }
 
-    // Puts the cursor at a position of the kept text. One in the hidden rest shows at the cut,
-    // and typing and deletions go on from where it stands in the kept text.
+    // Where the area draws a position of the kept text: the end of a text shown in part at the
+    // end of the note, any other hidden position at the cut, where it then stands.
+    shownIndex(at) {
+        if (this.isPartial && at === this.kept.length)
+            return this.shown.length;
+        if (at >= this.keptIndex(this.shownPart.length))
+            return this.shownPart.length;
+        return ExactArea.shownText(this.kept.slice(0, at)).length;
+    }
+
     placeCaret(at) {
-        const cut = this.keptIndex(this.shownPart.length);
-        const shownAt = at >= cut ? this.shownPart.length
-                                  : ExactArea.shownText(this.kept.slice(0, at)).length;
-        this.area.setSelectionRange(shownAt, shownAt);
-        if (at > cut)
-            this.caretAfterCut = at;
+        this.select(at, at);
+    }
+
+    select(from, to) {
+        this.area.setSelectionRange(this.shownIndex(from), this.shownIndex(to));
     }
 
     remember() {
@@ -148,6 +166,8 @@ class ExactArea {
     }
 
     beforeInput(event) {
+        if (this.composition)
+            return; // the composition's own events follow it
         if (event.inputType === 'historyUndo' || event.inputType === 'historyRedo') {
             event.preventDefault();
             this.goThroughHistory(event.inputType === 'historyUndo');
@@ -226,10 +246,15 @@ class ExactArea {
 
     // The browser has changed the shown text: which piece of it was replaced by what, found from
     // the selection before the edit and the cursor after it, and checked against both texts.
-    afterInput() {
+    afterInput(event) {
+        if (this.composition) {
+            this.composed(event.data || '');
+            return;
+        }
+        if (this.area.value === this.shown)
+            return; // such as the input that follows the end of a composition
         if (this.isPartial) {
-            // An edit that could not be stopped before, such as an input method's: the area shows
-            // the kept text again.
+            // An edit that could not be stopped before: the area shows the kept text again.
             const caret = this.area.selectionStart;
             this.show(this.kept);
             this.area.setSelectionRange(caret, caret);
@@ -252,8 +277,9 @@ class ExactArea {
         this.lastTyping = isTyping ? change.from + change.length : -1;
 
         this.kept = this.kept.slice(0, from) + inserted + this.kept.slice(to);
-        if (this.kept.length > shownLimit) {
-            // The text has grown longer than the area shows whole: from now on it is cut.
+        // The text has grown longer than the area shows whole, from now on cut; or the edit has
+        // put a kept CR next to an LF, which then make one line break, not the two shown.
+        if (this.kept.length > shownLimit || this.joinsLineBreak(from)) {
             this.show(this.kept);
             this.placeCaret(from + inserted.length);
         } else {
@@ -305,21 +331,93 @@ class ExactArea {
         return {from: prefix, to: old.length - suffix, length: now.length - suffix - prefix};
     }
 
-    isCaretAtCut() {
-        return this.area.selectionStart === this.shownPart.length
-               && this.area.selectionEnd === this.shownPart.length;
+    joinsLineBreak(at) {
+        return this.kept.charCodeAt(at - 1) === 13 && this.kept.charCodeAt(at) === 10;
     }
 
     // The selection in the kept text; one that takes in the note goes on to the end of the text.
     selectedRange() {
-        if (this.caretAfterCut >= 0 && this.isCaretAtCut())
-            return {from: this.caretAfterCut, to: this.caretAfterCut};
-        const start = this.area.selectionStart;
-        const end = this.area.selectionEnd;
-        const from = this.keptIndex(start);
-        if (this.isPartial && end > this.shownPart.length && start < end)
-            return {from: from, to: this.kept.length};
-        return {from: from, to: this.keptIndex(end)};
+        return {from: this.keptIndex(this.area.selectionStart),
+                to: this.keptIndex(this.area.selectionEnd)};
+    }
+
+    // An input method's composition replaces the selection with the text composed so far, again
+    // at every change, until it is committed or cancelled; none of its events can be stopped.
+    // The browser shows the composed text where it types it, and the kept text follows, so that
+    // the area is not written to, which would end the composition. The whole of it is one step
+    // that undo takes back.
+    compositionStart() {
+        const range = this.selectedRange();
+        this.remember();
+        this.composition = range;
+    }
+
+    composed(text) {
+        const {from, to} = this.composition;
+        this.kept = this.kept.slice(0, from) + text + this.kept.slice(to);
+        this.composition.to = from + text.length;
+        if (!this.isPartial)
+            this.shown = this.shownPart = this.area.value;
+        this.onEdit();
+    }
+
+    compositionEnd(event) {
+        const from = this.composition.from;
+        this.composed(event.data || '');
+        this.composition = null;
+        if (this.kept === this.undoSteps[this.undoSteps.length - 1].text)
+            this.undoSteps.pop(); // cancelled, or committed as it was
+        if (this.isPartial || this.kept.length > shownLimit
+            || this.area.value !== ExactArea.shownText(this.kept)) {
+            this.show(this.kept);
+            this.placeCaret(from + (event.data || '').length);
+        }
+    }
+
+    // A drag takes the kept text of the selection, not the shown one; a drop is done here, in a
+    // short text as in a long one, so that both act alike.
+    dragStart(event) {
+        const range = this.selectedRange();
+        ExactArea.dragged = {area: this, from: range.from, to: range.to};
+        event.dataTransfer.setData('text/plain', this.kept.slice(range.from, range.to));
+    }
+
+    // The dropped text goes where it falls and is selected. Dragged from this area, it moves
+    // there: as one step, and not at all when dropped onto itself. Dragged from another area, it
+    // leaves that one unless the drop copies.
+    drop(event) {
+        event.preventDefault();
+        const dragged = ExactArea.dragged;
+        ExactArea.dragged = null;
+        const text = event.dataTransfer.getData('text/plain');
+        let at = this.keptIndex(this.dropPlace(event));
+        if (dragged && dragged.area === this) {
+            if (at >= dragged.from && at <= dragged.to)
+                return;
+            const moved = this.kept.slice(dragged.from, dragged.to);
+            const rest = this.kept.slice(0, dragged.from) + this.kept.slice(dragged.to);
+            if (at > dragged.to)
+                at -= moved.length;
+            this.remember();
+            this.show(rest.slice(0, at) + moved + rest.slice(at));
+            this.select(at, at + moved.length);
+        } else {
+            if (dragged && event.dataTransfer.dropEffect !== 'copy')
+                dragged.area.edit(dragged.from, dragged.to, '');
+            this.remember();
+            this.show(this.kept.slice(0, at) + text + this.kept.slice(at));
+            this.select(at, at + text.length);
+        }
+        this.area.focus();
+        this.onEdit();
+    }
+
+    // The place in the shown text under the drop.
+    dropPlace(event) {
+        const position = document.caretPositionFromPoint
+                         ? document.caretPositionFromPoint(event.clientX, event.clientY) : null;
+        return position && position.offsetNode === this.area ? position.offset
+                                                             : this.area.selectionStart;
     }
 
     paste(event) {
@@ -339,3 +437,6 @@ class ExactArea {
             this.edit(range.from, range.to, '');
     }
 }
+
+// The area a drag inside the page started from and the kept range it took, until it ends.
+ExactArea.dragged = null;
