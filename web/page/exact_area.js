@@ -220,14 +220,69 @@ class ExactArea {
         else if (!type.startsWith('delete'))
             return;
         if (type.startsWith('delete') && range.from === range.to) {
-            if (type.endsWith('Backward'))
-                range.from = this.characterBefore(range.from);
+            const isBackward = type.endsWith('Backward');
+            const granularity = ExactArea.granularities.find((unit) => type.includes(unit.name));
+            const end = granularity ? this.boundary(range.from, isBackward, granularity.unit)
+                        : isBackward ? this.characterBefore(range.from)
+                                     : this.characterAfter(range.to);
+            if (isBackward)
+                range.from = end;
             else
-                range.to = this.characterAfter(range.to);
+                range.to = end;
             if (range.from === range.to)
                 return;
         }
         this.edit(range.from, range.to, text);
+    }
+
+    // Where a word or a line that begins or ends at a position of the kept text ends or begins,
+    // found as the browser finds it, hidden text and all: the browser moves a selection by that
+    // unit in a copy of the text around the position, laid out out of sight. The copy is made
+    // longer until the boundary is found inside it, or it holds the whole text.
+    boundary(at, isBackward, unit) {
+        const area = this.area;
+        const selection = [area.selectionStart, area.selectionEnd, area.selectionDirection];
+        if (!this.wordCopy) {
+            this.wordCopy = document.createElement('div');
+            this.wordCopy.setAttribute('aria-hidden', 'true');
+            this.wordCopy.style.cssText = 'position: fixed; left: -100000px; top: 0; white-space: pre;';
+            document.body.append(this.wordCopy);
+        }
+        this.wordCopy.style.font = getComputedStyle(area).font;
+        let found = at;
+        for (let reach = 1000;; reach *= 4) {
+            let from = Math.max(0, at - reach);
+            if (this.joinsLineBreak(from))
+                --from;
+            const to = Math.min(this.kept.length, at + reach);
+            const piece = this.kept.slice(from, to);
+            this.wordCopy.textContent = ExactArea.shownText(piece);
+            const text = this.wordCopy.firstChild;
+            const shownAt = ExactArea.shownText(piece.slice(0, at - from)).length;
+            const chosen = window.getSelection();
+            chosen.collapse(text, shownAt);
+            chosen.modify('move', isBackward ? 'backward' : 'forward', unit);
+            const shownEnd = chosen.focusNode === text ? chosen.focusOffset
+                                                       : isBackward ? 0 : text.length;
+            chosen.removeAllRanges();
+            found = from + ExactArea.keptLength(piece, shownEnd);
+            const isInside = isBackward ? found > from || from === 0
+                                        : found < to || to === this.kept.length;
+            if (isInside)
+                break;
+        }
+        this.wordCopy.textContent = '';
+        area.focus();
+        area.setSelectionRange(...selection);
+        return found;
+    }
+
+    // The units of kept text that make its first `shownLength` units shown.
+    static keptLength(kept, shownLength) {
+        let at = 0;
+        for (let shown = 0; shown < shownLength; ++shown)
+            at += kept.charCodeAt(at) === 13 && kept.charCodeAt(at + 1) === 10 ? 2 : 1;
+        return at;
     }
 
     // Where the character (a CR LF is one) before or after a position of the kept text begins or
@@ -437,6 +492,9 @@ class ExactArea {
             this.edit(range.from, range.to, '');
     }
 }
+
+// The deletions that take a word or a line, and the unit a selection moves by to find its end.
+ExactArea.granularities = [{name: 'Word', unit: 'word'}, {name: 'Line', unit: 'lineboundary'}];
 
 // The area a drag inside the page started from and the kept range it took, until it ends.
 ExactArea.dragged = null;
