@@ -14,6 +14,7 @@
 #include <QTextLayout>
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <optional>
 #include <string_view>
@@ -109,27 +110,44 @@ QString pastedText(const QMimeData *source, bool isOtherProgramsDrop)
 // How the editor classes the characters of a line when it moves or deletes by words.
 enum class WordClass { Space, Punctuation, Letter };
 
-WordClass wordClass(QChar c)
+// The class of each ASCII character, looked up: a word move may go over millions of them.
+constexpr std::array<WordClass, 128> asciiWordClasses = [] {
+    std::array<WordClass, 128> classes{};
+    for (char16_t u = 0; u < classes.size(); ++u) {
+        const bool isSpace = u == u' ' || (u >= u'\t' && u <= u'\r');
+        const bool isPunctuation = (u >= u'!' && u <= u'/') || (u >= u':' && u <= u'@')
+                                   || (u >= u'[' && u <= u'`' && u != u'_')
+                                   || (u >= u'{' && u <= u'~');
+        classes[u] = isSpace         ? WordClass::Space
+                     : isPunctuation ? WordClass::Punctuation
+                                     : WordClass::Letter;
+    }
+    return classes;
+}();
+
+inline WordClass wordClass(QChar c)
 {
-    if (c.isSpace())
-        return WordClass::Space;
     const char16_t u = c.unicode();
-    const bool isPunctuation = (u >= u'!' && u <= u'/') || (u >= u':' && u <= u'@')
-                               || (u >= u'[' && u <= u'`' && u != u'_') || (u >= u'{' && u <= u'~');
-    return isPunctuation ? WordClass::Punctuation : WordClass::Letter;
+    if (u < asciiWordClasses.size())
+        return asciiWordClasses[u];
+    return c.isSpace() ? WordClass::Space : WordClass::Letter;
 }
 
 // Walks the characters of one line of the document from a position, forwards or backwards,
-// going on across cuts as if they were not there.
+// going on across cuts as if they were not there. It reads the text of each block it comes to,
+// and counts the characters that it read into `read`.
 class LineWalk
 {
 public:
-    LineWalk(const QTextDocument *document, int position, bool isForward)
+    LineWalk(const QTextDocument *document, int position, bool isForward, qsizetype &read)
         : m_block(document->findBlock(position))
         , m_text(m_block.text())
         , m_at(position - m_block.position())
         , m_isForward(isForward)
-    {}
+        , m_read(read)
+    {
+        m_read += m_text.size();
+    }
 
     // The character the walk comes to next; none at the edge of the line.
     std::optional<QChar> next()
@@ -140,15 +158,29 @@ public:
                 return std::nullopt;
             m_block = beyond;
             m_text = m_block.text();
+            m_read += m_text.size();
             m_at = m_isForward ? 0 : m_text.size();
         }
         return m_text[m_isForward ? m_at : m_at - 1];
     }
-    void step() { m_at += m_isForward ? 1 : -1; }
+    // Goes over the characters of one class that come next, a block at a time: a word may be
+    // the whole of a line of megabytes.
     void skip(WordClass kind)
     {
-        for (std::optional<QChar> c = next(); c && wordClass(*c) == kind; c = next())
-            step();
+        while (next()) {
+            const QChar *characters = m_text.constData();
+            if (m_isForward) {
+                while (m_at < m_text.size() && wordClass(characters[m_at]) == kind)
+                    ++m_at;
+                if (m_at < m_text.size())
+                    return;
+            } else {
+                while (m_at > 0 && wordClass(characters[m_at - 1]) == kind)
+                    --m_at;
+                if (m_at > 0)
+                    return;
+            }
+        }
     }
     int position() const { return m_block.position() + static_cast<int>(m_at); }
 
@@ -157,6 +189,7 @@ private:
     QString m_text;
     qsizetype m_at; // in m_text
     bool m_isForward;
+    qsizetype &m_read;
 };
 
 // Whether two places of the document are the two edges of one cut, one place in the text.
@@ -165,26 +198,6 @@ bool areEdgesOfACut(const QTextDocument *document, int one, int other)
     const int later = std::max(one, other);
     const QTextBlock block = document->findBlock(later);
     return std::abs(one - other) == 1 && block.position() == later && isCut(block);
-}
-
-// Whether a word move that came to the edge of a cut goes on beyond it in a plain editor holding
-// the line, either way: that editor's move skips a run of letters or of punctuation and the
-// spaces on one side of it, so it stops only where a space or a run of another kind ends and a
-// word begins.
-bool doesWordMoveGoOnAtACut(const QTextDocument *document, int position)
-{
-    const QTextBlock block = document->findBlock(position);
-    const bool isAtCut
-        = (position == block.position() && isCut(block))
-          || (position == block.position() + block.length() - 1 && isCut(block.next()));
-    if (!isAtCut)
-        return false;
-    const std::optional<QChar> before = LineWalk(document, position, false).next();
-    const std::optional<QChar> after = LineWalk(document, position, true).next();
-    if (!before || !after)
-        return false;
-    return wordClass(*after) == WordClass::Space
-           || (wordClass(*before) != WordClass::Space && wordClass(*before) == wordClass(*after));
 }
 
 } // namespace
@@ -628,25 +641,30 @@ bool LongTextArea::deleteToLineEnd(const QKeyEvent *event)
     return true;
 }
 
-// Ctrl+Left and Ctrl+Right, with Shift selecting, go from word to word of the whole line: the
-// editor's own move stops at a cut as at the end of a line, so where a plain editor would not
-// stop there the move goes on.
-bool LongTextArea::moveByWord(QKeyEvent *event)
+// Ctrl+Left and Ctrl+Right, with Shift selecting, go from word to word of the whole line, as a
+// plain editor holding the line goes: the editor's own move stops at a cut as at the end of a
+// line. The place is found by a walk over the characters between, and the cursor set there once:
+// the editor's move lays out the piece that it starts from, so going on from cut to cut laid out
+// every piece of a long word, seconds for a line of 10 MB.
+bool LongTextArea::moveByWord(const QKeyEvent *event)
 {
-    if (!event->matches(QKeySequence::MoveToNextWord)
-        && !event->matches(QKeySequence::MoveToPreviousWord)
-        && !event->matches(QKeySequence::SelectNextWord)
-        && !event->matches(QKeySequence::SelectPreviousWord))
+    const bool selects = event->matches(QKeySequence::SelectNextWord)
+                         || event->matches(QKeySequence::SelectPreviousWord);
+    const bool toNext = event->matches(QKeySequence::MoveToNextWord)
+                        || event->matches(QKeySequence::SelectNextWord);
+    if (!selects && !toNext && !event->matches(QKeySequence::MoveToPreviousWord))
         return false;
-    // A move that only stepped over a cut has not moved in the text.
-    int from = 0;
-    int to = textCursor().position();
-    do {
-        from = to;
-        QPlainTextEdit::keyPressEvent(event);
-        to = textCursor().position();
-    } while (to != from
-             && (areEdgesOfACut(document(), from, to) || doesWordMoveGoOnAtACut(document(), to)));
+    QTextCursor cursor = textCursor();
+    // As in the editor, Right goes back in a piece that reads from right to left.
+    const bool isForward = toNext != (cursor.block().textDirection() == Qt::RightToLeft);
+    int position = wordEdge(cursor.position(), isForward);
+    // At a cut, the cursor shows where the editor shows it at the end of a wrapped row: at the
+    // start of the next.
+    if (areEdgesOfACut(document(), position, position + 1))
+        ++position;
+    cursor.setPosition(position, selects ? QTextCursor::KeepAnchor : QTextCursor::MoveAnchor);
+    setTextCursor(cursor);
+    ensureCursorVisible();
     return true;
 }
 
@@ -669,10 +687,12 @@ bool LongTextArea::deleteWord(const QKeyEvent *event)
     return true;
 }
 
-// Where a word deletion from a position ends.
+// Where a word move or a word deletion from a position ends: a run of letters or of punctuation
+// and the spaces on one side of it, as the editor classes them, or the line break at the edge of a
+// line.
 int LongTextArea::wordEdge(int position, bool isForward) const
 {
-    LineWalk walk(document(), position, isForward);
+    LineWalk walk(document(), position, isForward, m_charactersWalked);
     const std::optional<QChar> first = walk.next();
     if (!first) {
         const int beyond = walk.position() + (isForward ? 1 : -1);

@@ -47,6 +47,10 @@ public:
     static constexpr qsizetype pieceLength = 4096;
 
 protected:
+    // The characters that word moves and word deletions have read of the document so far: a
+    // count of their work, which grows with the distance they go, not with the text's length.
+    qsizetype charactersWalked() const { return m_charactersWalked; }
+
     QMimeData *createMimeDataFromSelection() const override;
     bool canInsertFromMimeData(const QMimeData *source) const override;
     void insertFromMimeData(const QMimeData *source) override;
@@ -76,12 +80,13 @@ private:
     void editByKey(QKeyEvent *event);
     void stepOverCut(const QKeyEvent *event);
     bool moveToLineEdge(const QKeyEvent *event);
-    bool moveByWord(QKeyEvent *event);
+    bool moveByWord(const QKeyEvent *event);
     bool deleteWord(const QKeyEvent *event);
     bool deleteToLineEnd(const QKeyEvent *event);
     int wordEdge(int position, bool isForward) const;
 
     mutable QString m_text; // what `text` gives, while it is known
+    mutable qsizetype m_charactersWalked = 0;
     mutable bool m_isTextKnown = true;
     // The text that an edit of the area's own makes, while the edit ends.
     const QString *m_textAfterEdit = nullptr;
