@@ -50,6 +50,20 @@ const char *const collectionText = "Level E\n"
 
 const QString levelELines = QStringLiteral("#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######");
 
+// A text as Windows Notepad saves "Unicode": FF FE, then UTF-16 little-endian; or big-endian
+// after FE FF.
+QByteArray utf16File(const QString &text, bool isBigEndian)
+{
+    QByteArray bytes = isBigEndian ? QByteArray("\xFE\xFF") : QByteArray("\xFF\xFE");
+    for (const QChar unit : text) {
+        const auto high = static_cast<char>(unit.row());
+        const auto low = static_cast<char>(unit.cell());
+        bytes += isBigEndian ? high : low;
+        bytes += isBigEndian ? low : high;
+    }
+    return bytes;
+}
+
 // Hands the chooser to `act` once it is up, then presses its "Open". Any other dialog in its
 // place, such as the opener refusing the file, fails the test with that dialog's text instead
 // of being searched for lists and a button it does not have.
@@ -185,6 +199,38 @@ private slots:
         QCOMPARE(opened, shownFields(*m_window));
     }
 
+    void utf16FilesGoInAsTheirUtf8Twins_data()
+    {
+        QTest::addColumn<QByteArray>("bytes");
+        QTest::addColumn<QString>("twin");
+        QTest::addColumn<bool>("isLevel");
+        const QString level
+            = QStringLiteral("#######\r\n#@$ . #\r\n#     #\r\n# $ . #\r\n#######\r\n");
+        QTest::newRow("level, little-endian") << utf16File(level, false) << level << true;
+        QTest::newRow("solution, big-endian")
+            << utf16File("RRdl\r\nldRR", true) << QStringLiteral("RRdl\r\nldRR") << false;
+    }
+
+    // A file saved as UTF-16 goes into its area as the same text saved as UTF-8, and the window
+    // gives the same figures.
+    void utf16FilesGoInAsTheirUtf8Twins()
+    {
+        QFETCH(QByteArray, bytes);
+        QFETCH(QString, twin);
+        QFETCH(bool, isLevel);
+        const Field area = isLevel ? Field::txtGivenMap : Field::txtSolution;
+        pasteInto(control<QPlainTextEdit>(*m_window, isLevel ? "txtSolution" : "txtGivenMap"),
+                  isLevel ? "RRdlldRR" : crlfLines(levelE));
+        m_window->openFile(write("unicode.txt", bytes.toStdString()));
+        QCOMPARE(QString::fromStdString(m_window->GetText(area)), twin);
+        clickAnalyse(*m_window);
+        const QStringList opened = shownFields(*m_window);
+
+        m_window->openFile(write("utf8.txt", twin.toStdString()));
+        clickAnalyse(*m_window);
+        QCOMPARE(opened, shownFields(*m_window));
+    }
+
     void levelWithStrayBytesGoesInAsTheCheckerReadsIt_data()
     {
         QTest::addColumn<QByteArray>("bytes");
@@ -227,6 +273,9 @@ private slots:
         QTest::newRow("other spellings and counts")
             << QByteArray("5#\n#p$-.-#\n5#\n") << QStringList{"1 (no title)"}
             << "#####|#@$ . #|#####" << kept;
+        QTest::newRow("titled level saved as UTF-16")
+            << utf16File(QStringLiteral("\u00c9t\u00e9\r\n\r\n#####\r\n#@$.#\r\n#####\r\n"), false)
+            << QStringList{QStringLiteral("1 \u00c9t\u00e9")} << "#####|#@$.#|#####" << kept;
         QTest::newRow("counts in a solution")
             << QByteArray("2(lr)\nR\n") << QStringList{"1 (no title)"} << QString() << "lrlrR";
         // A game's file of several collections, parted by lines holding a NUL.
