@@ -31,6 +31,20 @@ const QString &longLine()
     return line;
 }
 
+// A line of short words, as a solution written with a space between its pushes.
+const QString &lineOfWords()
+{
+    static const QString line = [] {
+        QString text;
+        text.reserve(lineLength);
+        while (text.size() < lineLength)
+            text += QLatin1String("lurdLURD ");
+        text.truncate(lineLength);
+        return text;
+    }();
+    return line;
+}
+
 // An area as wide as the solution area, wrapping its lines.
 LongTextArea &shownArea()
 {
@@ -68,6 +82,27 @@ void keyAcrossTheLine(benchmark::State &state, QKeyCombination key, Start start)
         state.SkipWithError("the key did not go across the whole line");
 }
 
+// A key on one word in the middle of the line: what it goes over is short, but an edit moves
+// every cut after it.
+void keyInTheMiddle(benchmark::State &state, QKeyCombination key)
+{
+    LongTextArea &area = shownArea();
+    const int middle = lineLength / 2 / 9 * 9 + 4; // inside a word
+    for (auto _ : state) {
+        state.PauseTiming();
+        area.showText(lineOfWords());
+        QTextCursor cursor = area.textCursor();
+        cursor.setPosition(middle);
+        area.setTextCursor(cursor);
+        QApplication::processEvents();
+        state.ResumeTiming();
+        QTest::keyClick(&area, key.key(), key.keyboardModifiers());
+        QApplication::processEvents();
+    }
+    if (area.textPosition(area.textCursor().position()) == middle)
+        state.SkipWithError("the key did not move the cursor");
+}
+
 } // namespace
 
 BENCHMARK_CAPTURE(keyAcrossTheLine, ctrl_right, QKeyCombination(Qt::ControlModifier, Qt::Key_Right),
@@ -89,6 +124,14 @@ BENCHMARK_CAPTURE(keyAcrossTheLine, ctrl_backspace,
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(keyAcrossTheLine, ctrl_delete,
                   QKeyCombination(Qt::ControlModifier, Qt::Key_Delete), Start::LineStart)
+    ->Unit(benchmark::kMillisecond);
+
+BENCHMARK_CAPTURE(keyInTheMiddle, ctrl_right, QKeyCombination(Qt::ControlModifier, Qt::Key_Right))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keyInTheMiddle, ctrl_backspace,
+                  QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace))
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(keyInTheMiddle, ctrl_delete, QKeyCombination(Qt::ControlModifier, Qt::Key_Delete))
     ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
