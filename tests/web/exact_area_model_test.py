@@ -22,6 +22,9 @@ Chromium gets real drags and drops (DevTools' mouse and drag input) and real com
 input processor, run with the browser's own rights; its driver cannot drag, so a drag there is
 the page's drag start, drop and drag end events, sent from the page.
 
+Before the random runs, Ctrl+Backspace and Ctrl+Delete with the cursor at the cut of a few long
+texts must remove what a plain text area of the same browser, holding the whole text, removes.
+
 The run is seeded and bounded by a count of operations, so that every run of one commit does the
 same work. PUSHTALLY_PAGE_AREA_OPERATIONS asks for another count, to explore, with a random seed
 unless PUSHTALLY_PAGE_AREA_SEED gives one. A failure names the seed and lists the operations
@@ -592,14 +595,75 @@ class AreaTester:
                       + first_difference("", text))
 
 
-def run_seed(browser, address, name, seed, operations):
-    """One seeded run on a freshly opened page; a failure's report, or None."""
+def open_page(browser, address):
+    """Opens the page afresh; why it did not start, or None."""
     browser.get(address)
     deadline = time.monotonic() + 20
     while not browser.execute_script("return document.body.dataset.ready === 'true'"):
         if time.monotonic() > deadline:
             return "the page did not start within 20 s"
         time.sleep(0.02)
+    return None
+
+
+# Word deletions at the cut of a long text, each a text around the cut ("|") and the keys: the
+# area must remove what a browser's plain text area holding the whole text removes.
+WORD_DELETIONS = [
+    ("lurd LURD lu|rd LURD", Keys.BACKSPACE), ("lurd LURD lu|rd LURD", Keys.DELETE),
+    ("lurd   |   LURD", Keys.BACKSPACE), ("lurd   |   LURD", Keys.DELETE),
+    ("lurd\r\n|LURD\r\nlurd", Keys.BACKSPACE), ("lurd\r\n|LURD\r\nlurd", Keys.DELETE),
+    ("ll #$. |" + "l" * 150000, Keys.DELETE), ("l" * 150000 + "|r", Keys.BACKSPACE),
+]
+
+
+def check_word_deletions(browser, address):
+    """Ctrl+Backspace and Ctrl+Delete with the cursor at the cut of a long text, against a plain
+    text area of the browser's that holds the whole text; a failure's report, or None."""
+    failure = open_page(browser, address)
+    if failure:
+        return failure
+    for around, key in WORD_DELETIONS:
+        before, after = around.split("|")
+        text = "x" * (SHOWN_LIMIT - len(before)) + before + after + " " + "u" * 1000
+        cut = len(shown(text[:SHOWN_LIMIT]))
+        browser.execute_script("""
+            const plain = document.createElement('textarea');
+            // Unwrapped: Firefox stops a word deletion where a long word wraps.
+            plain.wrap = 'off';
+            plain.style.cssText = 'position: fixed; left: 0; top: 0; width: 20em; height: 4em;';
+            document.body.append(plain);
+            plain.value = arguments[0];
+            plain.focus();
+            plain.setSelectionRange(arguments[1], arguments[1]);
+            return plain;""", shown(text), cut).send_keys(Keys.CONTROL, key)
+        plain_value, plain_caret = browser.execute_script("""
+            const plain = document.body.lastElementChild;
+            plain.remove();
+            return [plain.value, plain.selectionStart];""")
+        removed = len(shown(text)) - len(plain_value)
+        expected = text[:kept_index(text, plain_caret)] \
+            + text[kept_index(text, plain_caret + removed):]
+        browser.execute_script("""
+            const area = window.pushtally.areas.get(arguments[0]);
+            area.setText(arguments[1], -1);
+            const element = document.getElementById(arguments[0]);
+            element.focus();
+            element.setSelectionRange(arguments[2], arguments[2]);
+            return element;""", AREA, text, cut).send_keys(Keys.CONTROL, key)
+        kept = browser.execute_script("return window.pushtally.areas.get(arguments[0]).text()",
+                                      AREA)
+        if kept != expected:
+            return ("Ctrl+%s at the cut of %r removed not what a plain text area removes: %s"
+                    % ("Backspace" if key == Keys.BACKSPACE else "Delete", around[:40],
+                       first_difference(expected, kept)))
+    return None
+
+
+def run_seed(browser, address, name, seed, operations):
+    """One seeded run on a freshly opened page; a failure's report, or None."""
+    failure = open_page(browser, address)
+    if failure:
+        return failure
     # What a composition in Firefox waits for.
     browser.execute_script("""
         const area = document.getElementById(arguments[0]);
@@ -638,6 +702,11 @@ def main():
     server = browsers.start_server(page)
     try:
         with browsers.started(name, "area") as browser:
+            failure = check_word_deletions(browser, browsers.page_address(server))
+            if failure:
+                print(failure)
+                return 1
+            print("word deletions at the cut in %s: as a plain text area's" % name)
             for seed in seeds:
                 began = time.monotonic()
                 failure = run_seed(browser, browsers.page_address(server), name, seed,
