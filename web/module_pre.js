@@ -48,23 +48,33 @@ Module.HeapTextWriter.prototype.finish = function () {
 // Memory that the module has only just been given costs several milliseconds a megabyte at its
 // first write on some machines (a virtual machine's pages are handed to it at that write). A run
 // on a text of megabytes makes copies of it in one task; written beforehand, a piece between
-// yields, and freed, the memory is already the module's when the copies take it again.
+// yields, and freed, the memory is already the module's when the copies take it again. It is
+// taken a piece at a time, so that the room the module already has between the blocks it holds
+// is used before new memory is asked for.
 Module.MemoryWarmer = function (bytes) {
-    this.pointer = _malloc(bytes);
-    this.end = this.pointer ? this.pointer + bytes : 0;
-    this.done = this.pointer;
+    this.bytesLeft = bytes;
+    this.pieces = [];
 };
 
-// Writes the next piece; false when all is written.
+// Takes and writes the next piece; false when all is written, or when the module can take no
+// more.
 Module.MemoryWarmer.prototype.warmPiece = function (pieceBytes) {
-    var to = Math.min(this.end, this.done + pieceBytes);
-    HEAPU8.fill(0, this.done, to);
-    this.done = to;
-    return this.done < this.end;
+    var size = Math.min(this.bytesLeft, pieceBytes);
+    var pointer = _malloc(size);
+    if (!pointer) {
+        this.bytesLeft = 0;
+        return false;
+    }
+    this.pieces.push(pointer);
+    HEAPU8.fill(0, pointer, pointer + size);
+    this.bytesLeft -= size;
+    return this.bytesLeft > 0;
 };
 
+// Gives back all it took.
 Module.MemoryWarmer.prototype.finish = function () {
-    _free(this.pointer);
+    this.pieces.forEach(function (pointer) { _free(pointer); });
+    this.pieces = [];
 };
 
 // The text's bytes in memory that the module frees; their number is written at sizePointer.

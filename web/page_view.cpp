@@ -104,6 +104,10 @@ void PageView::areaEdited(Field area)
 {
     m_heldByPage.set(indexOf(area));
     m_isOnScreenUnknown.set(indexOf(area));
+    // The view's copies of the text before the edit are read no more: a long text's are given
+    // back now, for the run that takes the edited one.
+    m_onScreen[indexOf(area)] = std::string();
+    m_fields.takeText(area, std::string());
     m_behind.reset(indexOf(area));
     m_logic.areaChanged(area);
     finishHandler();

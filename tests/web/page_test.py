@@ -503,6 +503,43 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
         self.assertEqual(self.text("lblUnusedMoves"), "0")
         self.assert_shows_report(self.headless_report(LEVEL, "RRdlldRR"))
 
+    def test_runs_on_a_long_text_give_back_the_memory_they_take(self):
+        # A run on 10,000,000 letters takes memory for several copies of them: the warm-up
+        # before it, the text handed over and the module's own copies. All but the texts the
+        # module shows are given back after each run, and the runs that follow fit in the
+        # memory the module has. The logic keeps its copy of the letters it replayed until the
+        # next run replaces it, so the second run makes its copies beside that one; the runs
+        # after it take no more. The text ends in a character of two bytes, so that its room in
+        # the module grows on the way.
+        with open(BENCH_LEVEL, newline="") as level_file:
+            self.paste("txtGivenMap", level_file.read())
+        with open(BENCH_SOLUTION, newline="") as solution_file:
+            solution = solution_file.read().rstrip()
+        held, sizes = [], []
+        for run in range(4):
+            # A letter longer each time, so that every run takes the edited text anew.
+            self.run_js("window.pushtally.areas.get('txtSolution').replaceAll("
+                        "arguments[0] + 'u'.repeat(arguments[1]) + '\u00e9')",
+                        solution, 10000000 - len(solution) + run)
+            self.analyse()
+            self.wait_until_idle()
+            self.assertEqual(self.text("lblMoves"), "32766")
+            # The bytes the module's allocator holds for its callers (mallinfo's uordblks).
+            held.append(self.run_js("""
+                const module = window.pushtally.module;
+                const info = module._malloc(40);
+                module._mallinfo(info);
+                const held = module.HEAPU32[(info >> 2) + 7];
+                module._free(info);
+                return held;"""))
+            sizes.append(self.run_js("return window.pushtally.module.HEAPU8.length"))
+        print("\nthe module's memory after each of four runs on 10,000,000 letters in %s: %s MB, "
+              "%s MB of it held" % (BROWSER, ", ".join(str(size >> 20) for size in sizes),
+                                    ", ".join("%.1f" % (size / (1 << 20)) for size in held)),
+              file=sys.stderr)
+        self.assertLess(max(held) - min(held), 1 << 20)
+        self.assertEqual(sizes[2:], [sizes[1]] * 2)
+
     def test_a_long_text_beyond_ascii_goes_over_whole(self):
         # Characters of two and four bytes, one of them across the end of the first piece that
         # goes to the module (1,048,576 units): its two units stay together.
