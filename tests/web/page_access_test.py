@@ -127,6 +127,40 @@ class DrawnTextTest(PageCase):
                     [label for label, _ in page_test.FRAMES["solution"]])
         self.assert_drawn_whole()
 
+    def shown_count(self, name):
+        """How the value label draws its count: whether it is cut, the box its text is drawn in
+        against the label's (the text's own span where it has one), and its tooltip."""
+        return self.run_js("""
+            const label = document.getElementById(arguments[0]);
+            const text = document.createRange();
+            text.selectNodeContents(label);
+            return {text: label.textContent, isCut: label.classList.contains('elided'),
+                    fits: label.scrollWidth <= label.clientWidth
+                          && text.getBoundingClientRect().width <= label.clientWidth,
+                    isSmaller: label.firstElementChild !== null, title: label.title};""", name)
+
+    def test_six_digits_drawn_whole_in_a_smaller_font_and_more_cut_on_the_left(self):
+        # The unused moves of a solution of 123,464 letters, from a run.
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", "RRdlldRR" + "u" * 123456)
+        self.analyse()
+        self.wait_until_idle()
+        self.assertEqual(self.shown_count("lblUnusedMoves"),
+                         {"text": "123456", "isCut": False, "fits": True, "isSmaller": True,
+                          "title": ""})
+        self.assert_drawn_whole()
+        # Six digits, the widest of them included, fit the smaller font; seven and eight do
+        # not, and show the end of the value, the whole of it in the tooltip.
+        for value, is_cut in [("100000", False), ("888888", False), ("999999", False),
+                              ("1000000", True), ("99999999", True)]:
+            with self.subTest(value=value):
+                self.run_js("window.pushtally.showText(window.pushtally.field('lblUnusedMoves'),"
+                            " arguments[0], -1);", value)
+                self.assertEqual(self.shown_count("lblUnusedMoves"),
+                                 {"text": value, "isCut": is_cut, "fits": not is_cut,
+                                  "isSmaller": not is_cut, "title": value if is_cut else ""})
+                self.assert_drawn_whole()
+
     def test_ten_million_letters_show_the_end_of_their_unused_moves(self):
         level, solution = self.paste_longest_input()
         # The same solution continued to 10,000,000 letters.
