@@ -134,6 +134,23 @@ PlainEditor plainEditorAfter(const QString &line, int position, const QKeyCombin
             editor.textCursor().position()};
 }
 
+// The area with the count of what its word keys read in reach.
+class CountedArea : public LongTextArea
+{
+public:
+    using LongTextArea::charactersWalked;
+};
+
+// The blocks that the editor has laid out so far: it lays out a block to show it or to move its
+// cursor within it, and keeps the layout.
+int laidOutBlocks(const LongTextArea &area)
+{
+    int count = 0;
+    for (QTextBlock block = area.document()->begin(); block.isValid(); block = block.next())
+        count += block.layout()->lineCount() > 0 ? 1 : 0;
+    return count;
+}
+
 } // namespace
 
 class LongTextAreaTest : public QObject
@@ -164,6 +181,8 @@ private slots:
     void wordAndLineEndDeletionActOnTheWholeLine();
     void wordMovesGoOnAcrossACut_data();
     void wordMovesGoOnAcrossACut();
+    void wordKeysWorkOnlyOverWhatTheyGoOver_data();
+    void wordKeysWorkOnlyOverWhatTheyGoOver();
     void everyReturnTypesAnLf_data();
     void everyReturnTypesAnLf();
     void inputMethodCommitsALineBreakExactly_data();
@@ -748,6 +767,80 @@ void LongTextAreaTest::wordMovesGoOnAcrossACut()
     QCOMPARE(area.textPosition(area.textCursor().position()), plain.cursor);
     QCOMPARE(area.textPosition(area.textCursor().anchor()), plain.anchor);
     QCOMPARE(area.text(), text);
+}
+
+void LongTextAreaTest::wordKeysWorkOnlyOverWhatTheyGoOver_data()
+{
+    const qsizetype length = 200 * piece;
+    const qsizetype middle = 100 * piece + 2; // inside a word of "lurd "
+    const QKeyCombination right(Qt::ControlModifier, Qt::Key_Right);
+    const QKeyCombination left(Qt::ControlModifier, Qt::Key_Left);
+    const QKeyCombination selectRight(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Right);
+    const QKeyCombination selectLeft(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Left);
+    const QKeyCombination back(Qt::ControlModifier, Qt::Key_Backspace);
+    const QKeyCombination forth(Qt::ControlModifier, Qt::Key_Delete);
+    QTest::addColumn<bool>("isOneWord"); // one word of 200 pieces, or words of four letters
+    QTest::addColumn<QKeyCombination>("key");
+    QTest::addColumn<qsizetype>("from"); // the cursor's place in the text
+    QTest::addColumn<qsizetype>("to");   // where the key takes it, or where what it removes ends
+
+    QTest::newRow("right over a word in a line of words") << false << right << middle << middle + 3;
+    QTest::newRow("left over a word in a line of words") << false << left << middle << middle - 2;
+    QTest::newRow("selecting right in a line of words")
+        << false << selectRight << middle << middle + 3;
+    QTest::newRow("selecting left in a line of words")
+        << false << selectLeft << middle << middle - 2;
+    QTest::newRow("back over a word in a line of words") << false << back << middle << middle - 2;
+    QTest::newRow("forth over a word in a line of words") << false << forth << middle << middle + 3;
+    QTest::newRow("right over a word of 200 pieces") << true << right << qsizetype(0) << length;
+    QTest::newRow("selecting right over a word of 200 pieces")
+        << true << selectRight << qsizetype(0) << length;
+    QTest::newRow("selecting left over a word of 200 pieces")
+        << true << selectLeft << length << qsizetype(0);
+    QTest::newRow("back over a word of 200 pieces") << true << back << length << qsizetype(0);
+    QTest::newRow("forth over a word of 200 pieces") << true << forth << qsizetype(0) << length;
+}
+
+// A word key reads the line from the cursor to where it stops, and lays out no more than the
+// blocks that come into sight there: on a line of megabytes, a short move is as quick as on a
+// short line, and a move across a word of the whole line is not slowed by laying out its pieces.
+void LongTextAreaTest::wordKeysWorkOnlyOverWhatTheyGoOver()
+{
+    QFETCH(bool, isOneWord);
+    QFETCH(QKeyCombination, key);
+    QFETCH(qsizetype, from);
+    QFETCH(qsizetype, to);
+    QString text;
+    for (qsizetype i = 0; i < 200 * piece; ++i)
+        text += isOneWord ? QLatin1Char("lurdLURD"[i % 8]) : QLatin1Char("lurd "[i % 5]);
+    CountedArea area;
+    showOnScreen(area);
+    area.showText(text, from);
+    QApplication::processEvents();
+    const bool isDeletion = key.key() == Qt::Key_Backspace || key.key() == Qt::Key_Delete;
+    const qsizetype walked = area.charactersWalked();
+    const int laidOut = laidOutBlocks(area);
+
+    QTest::keyClick(&area, key.key(), key.keyboardModifiers());
+    QApplication::processEvents(); // paints the area
+    const qsizetype distance = std::abs(to - from);
+    QVERIFY2(area.charactersWalked() - walked <= distance + 2 * piece,
+             qPrintable(QStringLiteral("read %1 characters to go over %2")
+                            .arg(area.charactersWalked() - walked)
+                            .arg(distance)));
+    // The editor lays out what comes into sight and a little around it, a few of the pieces
+    // whatever the font; the editor's own moves from cut to cut laid out every one.
+    QVERIFY2(laidOutBlocks(area) - laidOut <= 16,
+             qPrintable(QStringLiteral("laid out %1 more blocks of %2")
+                            .arg(laidOutBlocks(area) - laidOut)
+                            .arg(area.document()->blockCount())));
+    if (isDeletion) {
+        QCOMPARE(area.text(), QString(text).remove(std::min(from, to), distance));
+    } else {
+        QCOMPARE(area.textPosition(area.textCursor().position()), to);
+        const bool selects = key.keyboardModifiers() & Qt::ShiftModifier;
+        QCOMPARE(area.textPosition(area.textCursor().anchor()), selects ? from : to);
+    }
 }
 
 void LongTextAreaTest::everyReturnTypesAnLf_data()
