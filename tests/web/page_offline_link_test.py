@@ -4,7 +4,7 @@ A level, a solution and the rule go through "Copy link" and back through the add
 byte for byte, and give the same figures after "Analyse"; links written here by Python's own
 zlib open as the page's own do, and those the page makes unpack here to the texts it was given.
 In Chromium, the page opened once is reloaded with the server gone and the network cut, and
-still analyses.
+still analyses. A page rebuilt with one file changed reaches a visitor who had the old one.
 
 Usage: page_offline_link_test.py PAGE_FOLDER BENCH_LEVEL BENCH_SOLUTION [chromium|firefox]
 """
@@ -13,7 +13,9 @@ import base64
 import json
 import pathlib
 import random
+import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -36,6 +38,8 @@ CORRECTED_FIGURES = ["1", "1", "0", "YES", "2", "YES", "8", "4", "2", "2", "2"]
 SOLUTION_FIELDS = ["lblSolErrors", "lblCorrections", "lblUnusedMoves", "lblValidSolution",
                    "lblBoxesOnGoal", "lblSolved", "lblMoves", "lblPushes", "lblInLine",
                    "lblChanges", "lblSteps"]
+# The name of the page's cache: its version and a digest of its files.
+CACHE = re.compile(r"^pushtally-(?P<version>.+)-[0-9a-f]{16}$")
 # Clipboard contents that no link is.
 NOT_A_LINK = "not a link"
 
@@ -314,31 +318,49 @@ class OfflineTest(PageTestCase):
         self.assertEqual([self.text(name) for name in SOLUTION_FIELDS], CORRECTED_FIGURES)
 
 
-    def test_a_new_build_replaces_the_cache(self):
-        # A copy of the page in a folder of the test's own, whose worker a new build then
-        # replaces: the new cache's name differs, as a new build's does.
+class NewBuildTest(PageTestCase):
+    def test_a_new_build_reaches_a_visitor_who_had_the_old_one(self):
+        # A copy of the page in a folder of the test's own, visited once; then one file of it
+        # changes and its worker is written again as the build writes it, under the same version.
         folder = tempfile.mkdtemp(prefix="pushtally-update-")
         self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
         shutil.copytree(PAGE, folder, dirs_exist_ok=True)
         server = browsers.start_server(folder)
         self.addCleanup(server.server_close)
         self.addCleanup(server.shutdown)
-        self.open_page(browsers.page_address(server))
+        address = browsers.page_address(server)
+        self.open_page(address)
         self.wait_for("navigator.serviceWorker.controller !== null")
         self.browser.set_script_timeout(30)
         [old] = self.browser.execute_async_script("caches.keys().then(arguments[0]);")
+        built = CACHE.search(old)
 
-        worker = pathlib.Path(folder, "service_worker.js")
-        worker.write_text(worker.read_text().replace(old, "pushtally-9.9.9-0123456789abcdef"))
-        self.browser.execute_async_script(
-            "navigator.serviceWorker.ready.then((registration) => registration.update())"
-            ".then(() => arguments[0]());")
+        self.assertIsNone(self.run_js("return window.rebuilt"))
+        with open(pathlib.Path(folder, "proof_link.js"), "a") as script:
+            script.write("window.rebuilt = true;\n")
+        worker = pathlib.Path(folder, "service_worker.js").read_text()
+        files = re.search(r"const pageFiles = '([^']*)'", worker).group(1)
+        source = pathlib.Path(__file__).resolve().parents[2] / "web" / "page"
+        subprocess.run([shutil.which("cmake"), "-DFOLDER=" + folder,
+                        "-DVERSION=" + built.group("version"), "-DFILES=" + files,
+                        "-DTEMPLATE=%s" % (source / "service_worker.js"),
+                        "-P", str(source / "service_worker.cmake")], check=True)
+
+        # The visitor comes back: the browser looks for a new worker as the page loads, and the
+        # new one, once it has filled its cache and taken over, drops the old cache. The page
+        # loaded after that runs the new file.
+        self.open_page(address)
         deadline = time.monotonic() + 30
-        while (names := self.browser.execute_async_script(
-                "caches.keys().then(arguments[0]);")) != ["pushtally-9.9.9-0123456789abcdef"]:
+        while old in (names := self.browser.execute_async_script(
+                "caches.keys().then(arguments[0]);")):
             if time.monotonic() > deadline:
-                self.fail("the caches after the update: %s" % names)
+                self.fail("the caches 30 s after the visit: %s" % names)
             time.sleep(0.1)
+        [new] = names
+        self.assertEqual(CACHE.search(new).group("version"), built.group("version"))
+        self.open_page(address)
+        self.assertTrue(self.run_js("return window.rebuilt"))
+
 
 if __name__ == "__main__":
     unittest.main(argv=sys.argv[:1], verbosity=2)
