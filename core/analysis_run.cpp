@@ -127,6 +127,7 @@ void Pushtally::ClearAnalysis()
         else
             m_view.SetCaption(field, {});
     }
+    FirstMapError.reset();
     AnalysisCleared = true;
 }
 

@@ -36,6 +36,7 @@ void Pushtally::ReadGivenMap()
     BoxesOnGoal = 0;
     Sokobans = 0;
     MapErrors = 0;
+    FirstMapError.reset();
 
     constexpr int lastSquare = gridSize - 1;
     int lineLength = 0; // also counts lines too long or too many for the line store
@@ -62,8 +63,19 @@ void Pushtally::ReadGivenMap()
         if (lineLength < std::numeric_limits<int>::max())
             ++lineLength;
         const int col = lineLength;
-        if (Rows > lastSquare || col > lastSquare) {
+        // Every character of the 51st line or the 51st column is an error, so the first error
+        // of a text always stands within them and its place needs no wider count.
+        const auto countError = [&](MapError::Kind kind) {
+            if (!FirstMapError)
+                FirstMapError = MapError{Rows, col, character, kind};
             countUp(MapErrors);
+        };
+        if (Rows > lastSquare) {
+            countError(MapError::Kind::BeyondLines);
+            continue;
+        }
+        if (col > lastSquare) {
+            countError(MapError::Kind::BeyondColumns);
             continue;
         }
         MapLines(Rows).push_back(character);
@@ -71,7 +83,7 @@ void Pushtally::ReadGivenMap()
         const std::int16_t code = Square::codeOf(character);
         if (code < 0) {
             // Not an XSB symbol: it keeps its column, and its square stays floor.
-            countUp(MapErrors);
+            countError(MapError::Kind::NotASymbol);
             continue;
         }
         if (Square::holdsBox(code))

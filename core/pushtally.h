@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/board_model.h"
+#include "core/map_error.h"
 #include "core/one_char.h"
 #include "core/saturating.h"
 #include "core/shown_texts.h"
@@ -10,6 +11,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -117,6 +119,9 @@ public:
     std::int16_t Sokobans = 0;
     std::int16_t BoxesOnGoal = 0;
     std::int16_t MapErrors = 0;
+    // The first of the MapErrors as the last read met it, for the reports and the tooltip that
+    // say where it is; none when the level has no symbol error or its results are blanked.
+    std::optional<MapError> FirstMapError;
     std::int16_t MannRow = 0;
     std::int16_t MannCol = 0;
     bool LineBreakSeen = false;
