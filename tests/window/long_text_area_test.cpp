@@ -1,5 +1,7 @@
 #include "window/long_text_area.h"
 
+#include "tests/window/x11_drag_source.h"
+
 #include <QAbstractTextDocumentLayout>
 #include <QApplication>
 #include <QClipboard>
@@ -191,6 +193,7 @@ private slots:
     void inputMethodCommitReplacesItsRange();
     void pasteTakesTheClipboardBytes_data();
     void pasteTakesTheClipboardBytes();
+    void dropFromAnotherProgramTakesTheDragsText();
 };
 
 void LongTextAreaTest::textComesBackExactly_data()
@@ -991,6 +994,31 @@ void LongTextAreaTest::pasteTakesTheClipboardBytes()
     dragged.setData(format, bytes);
     drop(dropped, 0, dragged);
     QCOMPARE(dropped.text(), expected);
+}
+
+// A drop from another program takes the text of its drag, asked of that program with the drop's
+// time, and not the text that it has selected: it owns both selections, each with a text of its
+// own offered as UTF8_STRING only, as a file manager or a terminal may.
+void LongTextAreaTest::dropFromAnotherProgramTakesTheDragsText()
+{
+    if (QGuiApplication::platformName() != QLatin1String("xcb"))
+        QSKIP("A drop from another program needs an X display; the run under X takes this test.");
+    // A byte order mark that Qt's own decoding drops: only the area's request keeps it.
+    X11DragSource source(QByteArray("\xEF\xBB\xBF"
+                                    "RRUL"),
+                         QByteArray("ddlu"));
+    QVERIFY(source.isReady());
+    LongTextArea area;
+    showOnScreen(area);
+    area.showText(QStringLiteral("<>"));
+    QTextCursor cursor = area.textCursor();
+    cursor.setPosition(1);
+    const QPoint point = area.viewport()->mapTo(&area, area.cursorRect(cursor).center());
+    source.dropOn(static_cast<xcb_window_t>(area.winId()), point);
+    // The area takes the text inside the drop, before it tells the source that it is done.
+    QTRY_VERIFY_WITH_TIMEOUT(source.hasEnded(), 30'000);
+    QVERIFY(source.hasFinished());
+    QCOMPARE(area.text(), "<" + QString(QChar(0xFEFF)) + "RRUL>");
 }
 
 QTEST_MAIN(LongTextAreaTest)
