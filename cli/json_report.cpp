@@ -1,6 +1,7 @@
 #include "cli/json_report.h"
 
 #include "cli/report_fields.h"
+#include "core/map_error.h"
 #include "headless/headless_analysis.h"
 
 #include <charconv>
@@ -38,11 +39,26 @@ Json frameObject(const HeadlessAnalysis &analysis, const ReportFrame &frame)
     return object;
 }
 
+// Where the level's first symbol error is; the name only for a character that has one.
+Json mapErrorJson(const std::optional<MapError> &error)
+{
+    if (!error)
+        return nullptr;
+    const std::string_view name = characterName(error->character);
+    return {{"line", error->line},
+            {"column", error->column},
+            {"code_point", static_cast<std::uint32_t>(error->character)},
+            {"name", name.empty() ? Json(nullptr) : Json(std::string(name))},
+            {"reason", std::string(mapErrorReason(error->kind))}};
+}
+
 } // namespace
 
 ReportJson levelJson(const HeadlessAnalysis &analysis)
 {
-    return frameObject(analysis, levelFrame);
+    Json level = frameObject(analysis, levelFrame);
+    level["first_error"] = mapErrorJson(analysis.logic.FirstMapError);
+    return level;
 }
 
 ReportJson solutionJson(const HeadlessAnalysis &analysis)

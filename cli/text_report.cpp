@@ -2,6 +2,7 @@
 
 #include "cli/failure.h"
 #include "cli/report_fields.h"
+#include "core/map_error.h"
 #include "headless/headless_analysis.h"
 
 #include <algorithm>
@@ -9,14 +10,23 @@
 
 namespace {
 
+// The line that follows the level's error count when there is a symbol error.
+constexpr std::string_view firstErrorCaption = "First error:";
+
 std::size_t captionWidth()
 {
-    std::size_t width = 0;
+    std::size_t width = firstErrorCaption.size();
     for (const ReportFrame *frame : windowFrames) {
         for (const ReportField &field : frame->fields)
             width = std::max(width, field.caption.size());
     }
     return width;
+}
+
+void writeLine(std::string_view caption, std::string_view value, std::size_t width,
+               std::ostream &out)
+{
+    out << "  " << caption << std::string(width + 1 - caption.size(), ' ') << value << '\n';
 }
 
 void writeFrame(const HeadlessAnalysis &analysis, const ReportFrame &frame, std::size_t width,
@@ -25,8 +35,10 @@ void writeFrame(const HeadlessAnalysis &analysis, const ReportFrame &frame, std:
     out << frame.caption << '\n';
     for (const ReportField &field : frame.fields) {
         const std::string &value = analysis.text(field.field);
-        out << "  " << field.caption << std::string(width + 1 - field.caption.size(), ' ')
-            << (value.empty() ? "-" : value) << '\n';
+        writeLine(field.caption, value.empty() ? "-" : value, width, out);
+        const auto &firstError = analysis.logic.FirstMapError;
+        if (field.field == Field::lblErrors && firstError)
+            writeLine(firstErrorCaption, mapErrorPlace(*firstError), width, out);
     }
 }
 
