@@ -400,6 +400,9 @@ void PushtallyWindow::showFields()
     m_isShowing = false;
     qobject_cast<CountLabel *>(m_widgets[indexOf(Field::lblValidSolution)])
         ->setNote(hiddenFailure());
+    // Where the level's first wrong character is, which may be one that shows as nothing.
+    qobject_cast<CountLabel *>(m_widgets[indexOf(Field::lblErrors)])
+        ->setNote(QString::fromStdString(mapErrorNote(m_logic.FirstMapError)));
 }
 
 // Why a solution is not valid, where the board and the counts cannot show it: the replay

@@ -146,6 +146,7 @@ private slots:
     void largerCountsStayReadable();
     void validSaysWhereAHiddenFailureIs_data();
     void validSaysWhereAHiddenFailureIs();
+    void errorsSayWhereTheFirstWrongCharacterIs();
     void openIsOfferedInTheInputAreas();
     void splitStaysInSightAndScrollingIsKept();
     void returnAndEnterPressTheFocusedButton();
@@ -406,6 +407,27 @@ void PushtallyWindowTest::validSaysWhereAHiddenFailureIs()
     // An edit blanks the verdict, and the tooltip with it.
     QTest::keyClick(control<QWidget>(*m_window, "txtSolution"), Qt::Key_End);
     QTest::keyClick(control<QWidget>(*m_window, "txtSolution"), Qt::Key_R);
+    QCOMPARE(value->fullToolTip(), QString());
+}
+
+// A level's error count tells, where the mouse rests on it, where its first wrong character is,
+// here a byte order mark that takes no room on the screen.
+void PushtallyWindowTest::errorsSayWhereTheFirstWrongCharacterIs()
+{
+    pasteInto(control<QWidget>(*m_window, "txtGivenMap"), "\xEF\xBB\xBF" + lfLines(levelE));
+    clickAnalyse(*m_window);
+    auto *value = control<CountLabel>(*m_window, "lblErrors");
+    QCOMPARE(value->text(), QStringLiteral("1"));
+    QCOMPARE(value->fullToolTip(),
+             QStringLiteral("First error: line 1, column 1, U+FEFF byte order mark\n"
+                            "A level is made of # @ + $ * . and the space."));
+    const QPoint at = value->parentWidget()->mapTo(m_window.get(), value->geometry().center());
+    QCOMPARE(m_window->childAt(at), value);
+
+    // An edit blanks the count, and the tooltip with it.
+    QTest::keyClick(control<QWidget>(*m_window, "txtGivenMap"), Qt::Key_End);
+    QTest::keyClick(control<QWidget>(*m_window, "txtGivenMap"), Qt::Key_Space);
+    QCOMPARE(value->text(), QString());
     QCOMPARE(value->fullToolTip(), QString());
 }
 
