@@ -75,7 +75,9 @@ static_assert(areRangesOrdered());
 
 std::string_view characterName(char32_t character)
 {
-    const auto range = std::ranges::lower_bound(namedRanges, character, {}, &NamedRange::last);
+    const auto range = std::lower_bound(
+        namedRanges.begin(), namedRanges.end(), character,
+        [](const NamedRange &named, char32_t sought) { return named.last < sought; });
     if (range == namedRanges.end() || character < range->first)
         return {};
     return range->name;
