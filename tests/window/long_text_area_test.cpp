@@ -751,6 +751,11 @@ void LongTextAreaTest::wordMovesGoOnAcrossACut_data()
         << letters(piece - 1) + "." + letters(5) << QList<int>{1, 0} << left;
     QTest::newRow("right from the end of a piece that ends with punctuation")
         << letters(piece - 1) + "." + letters(5) << QList<int>{0, -1} << right;
+    // The editor moves the other way in a line that reads from right to left.
+    QTest::newRow("right in a line of Hebrew")
+        << QStringLiteral(u"\u05D0\u05D1 \u05D2\u05D3 \u05D4") << QList<int>{0, 4} << right;
+    QTest::newRow("selecting right in a line of Hebrew")
+        << QStringLiteral(u"\u05D0\u05D1 \u05D2\u05D3 \u05D4") << QList<int>{0, 4} << selectRight;
 }
 
 // Ctrl+Left and Ctrl+Right, with or without Shift, stop where a plain editor holding the same
