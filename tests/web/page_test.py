@@ -279,10 +279,11 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
         where painting takes far longer than a step, as on a busy machine: the counts of every
         frame, read as the browser is about to paint it, hold every step in turn."""
         self.paste("txtGivenMap", LEVEL)
-        self.paste("txtSolution", "RRdlldRR")
         slow_down = self.element("txtSlowDown")
         for painting_milliseconds in [0, 40]:
             with self.subTest(painting_milliseconds=painting_milliseconds):
+                # An edit blanks the last run's counts.
+                self.paste("txtSolution", "RRdlldRR")
                 slow_down.clear()
                 slow_down.send_keys("1")
                 # Frames are recorded from the click on, not the last run's.
@@ -406,6 +407,22 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
         self.wait_until_idle()
         self.assertEqual(self.text("lblErrors"), "1")
         self.assert_shows_report(self.report_of_files(level, b"RRdlldRR"))
+
+    def test_files_saved_as_utf16_open_as_their_utf8_twins(self):
+        # As Windows Notepad saves "Unicode": FF FE, then UTF-16 little-endian; and the other
+        # byte order. Each goes into its area as the same text saved as UTF-8 would, with the
+        # checker's figures.
+        solution = "RRdlldRR\r\n"
+        self.open_file("unicode.xsb", b"\xff\xfe" + LEVEL.encode("utf-16-le"))
+        self.wait_for("window.pushtally.areas.get('txtGivenMap').text() !== ''")
+        self.open_file("unicode.lurd", b"\xfe\xff" + solution.encode("utf-16-be"))
+        self.wait_for("window.pushtally.areas.get('txtSolution').text() !== ''")
+        self.assertEqual(self.area_text("txtGivenMap"), LEVEL)
+        self.assertEqual(self.area_text("txtSolution"), solution)
+        self.analyse()
+        self.wait_until_idle()
+        self.assertEqual(self.text("lblSolved"), "YES")
+        self.assert_shows_report(self.report_of_files(LEVEL.encode(), solution.encode()))
 
     def test_a_file_of_boards_parted_by_nul_lines_lists_them_all(self):
         self.open_file("levels.data",
