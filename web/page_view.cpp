@@ -39,6 +39,10 @@ EM_JS(void, pageShowChange, (int field, std::size_t sharedStart, std::size_t sha
     Module.page.showChange(field, sharedStart, sharedEnd, Module.utf8Text(replacement, size),
                            focus);
 });
+// A note on a value label, for its tooltip and its description; empty for none.
+EM_JS(void, pageShowNote, (int field, const char *note, std::size_t size), {
+    Module.page.showNote(field, Module.utf8Text(note, size));
+});
 EM_JS(void, pageShowReset, (int visible), {
     Module.page.showReset(visible !== 0);
 });
@@ -121,6 +125,11 @@ void PageView::finishHandler()
 
 void PageView::showFields()
 {
+    // The level's first error changes only where its error count is written or blanked.
+    if (m_behind.test(indexOf(Field::lblErrors))) {
+        const std::string note = mapErrorNote(m_logic.FirstMapError);
+        pageShowNote(static_cast<int>(Field::lblErrors), note.data(), note.size());
+    }
     for (int i = 0; i < fieldCount; ++i) {
         if (m_behind.test(static_cast<std::size_t>(i)))
             showField(static_cast<Field>(i));

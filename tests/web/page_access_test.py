@@ -286,6 +286,25 @@ class ScreenReaderTest(PageCase):
         self.assertEqual(roles_and_names["lblLuRdOption"], ("button", FREE_RULE))
         self.assertEqual(roles_and_names["txtSolution"], ("textbox", FREE_RULE))
 
+    def test_the_level_errors_say_where_the_first_wrong_character_is(self):
+        """A byte order mark takes no room on the screen: the level's error count says where it
+        is, in its tooltip and as its description, until an edit blanks the count."""
+        self.paste("txtGivenMap", "\ufeff" + LEVEL)
+        self.analyse()
+        self.wait_until_idle()
+        self.assertEqual(self.text("lblErrors"), "1")
+        note = ("First error: line 1, column 1, U+FEFF byte order mark\n"
+                "A level is made of # @ + $ * . and the space.")
+        self.assertEqual(self.element("lblErrors").get_attribute("title"), note)
+        # The accessibility tree runs the two lines into one, as a screen reader reads them.
+        described = {node["id"]: node["description"] for node in self.named_nodes()}
+        self.assertEqual(described.get("lblErrors"), note.replace("\n", " "))
+        self.paste("txtGivenMap", LEVEL)
+        self.assertEqual(self.text("lblErrors"), "")
+        self.assertEqual(self.element("lblErrors").get_attribute("title"), "")
+        described = {node["id"]: node["description"] for node in self.named_nodes()}
+        self.assertEqual(described.get("lblErrors", ""), "")
+
     def test_the_question_is_an_alert_dialog_over_an_inert_page(self):
         self.paste("txtGivenMap", LEVEL)
         self.paste("txtSolution", WRONG_CASE)

@@ -23,6 +23,8 @@ class CountLabel {
         this.font = fontAt(points);
         this.smallerFont = fontAt(points * countSmallestShare);
         this.room = 0;
+        this.isCut = false;
+        this.note = '';
     }
 
     static textWidth(text, font) {
@@ -59,8 +61,22 @@ class CountLabel {
         } else {
             element.textContent = value;
         }
-        element.classList.toggle('elided', !isWhole && !isSmaller);
-        element.title = !isWhole && !isSmaller ? value : '';
+        this.isCut = !isWhole && !isSmaller;
+        element.classList.toggle('elided', this.isCut);
+        this.showToolTip();
+    }
+
+    // A note on the value, such as where the level's first error is: in the tooltip, after the
+    // whole value where that is cut. Browsers give screen readers the tooltip as the value's
+    // description.
+    setNote(note) {
+        this.note = note;
+        this.showToolTip();
+    }
+
+    showToolTip() {
+        this.element.title = [this.isCut ? this.element.textContent : '', this.note]
+            .filter((part) => part !== '').join('\n');
     }
 }
 

@@ -357,6 +357,10 @@ class PushtallyPage {
                       + old.slice(old.length - sharedEnd), focus);
     }
 
+    showNote(field, note) {
+        this.counts.get(this.layout.fields[field]).setNote(note);
+    }
+
     showReset(visible) {
         this.elements.get('cmdSlowDown').hidden = !visible;
     }
