@@ -57,6 +57,9 @@ void Pushtally::btnAnalyse_Click()
     m_view.SetCaption(Field::lblValidMap, verdict(levelValid));
     if (levelValid) {
         CopyMapToSolution();
+        // The last run's letters go before the new ones are read, so that a run on a long text
+        // never holds both.
+        releaseSolution();
         // Characters are counted as UTF-8 code points, so a byte sequence that is not UTF-8
         // becomes U+FFFD here; the window and the checker only ever hand over valid text. The
         // characters are counted while the bytes are checked: a solution may run to millions.
@@ -141,6 +144,19 @@ void Pushtally::txtSolution_Change()
 {
     if (!AnalysisCleared)
         ClearAnalysis();
+    // An edit between runs replaces the text the area showed, so the last run's letters and its
+    // split text are read no more; a long text's copies are given back before the next run takes
+    // the edited one. A run writes the area too, and goes on reading its letters.
+    if (AnalysisIdle) {
+        releaseSolution();
+        m_splitText.forget();
+    }
+}
+
+// Between runs the split text is either frozen or forgotten, so it never refers to Solution.
+void Pushtally::releaseSolution()
+{
+    std::string().swap(Solution);
 }
 
 void Pushtally::areaChanged(Field area)

@@ -193,6 +193,8 @@ private:
     void endPushRun();
     void askCorrection(char32_t corrected);
     void showSplitSolution();
+    // Lets go of the last run's letters and their memory.
+    void releaseSolution();
     void showCount(Field label, std::int32_t value);
     // The fields of the last step replayed, written when a view is about to look.
     void write() override;

@@ -524,10 +524,9 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
         # A run on 10,000,000 letters takes memory for several copies of them: the warm-up
         # before it, the text handed over and the module's own copies. All but the texts the
         # module shows are given back after each run, and the runs that follow fit in the
-        # memory the module has. The logic keeps its copy of the letters it replayed until the
-        # next run replaces it, so the second run makes its copies beside that one; the runs
-        # after it take no more. The text ends in a character of two bytes, so that its room in
-        # the module grows on the way.
+        # memory the module has. An edit of the text lets go of the copies of the last run's
+        # letters, so that every run makes its copies in the room that the first one took. The
+        # text ends in a character of two bytes, so that its room in the module grows on the way.
         with open(BENCH_LEVEL, newline="") as level_file:
             self.paste("txtGivenMap", level_file.read())
         with open(BENCH_SOLUTION, newline="") as solution_file:
@@ -555,7 +554,8 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
                                     ", ".join("%.1f" % (size / (1 << 20)) for size in held)),
               file=sys.stderr)
         self.assertLess(max(held) - min(held), 1 << 20)
-        self.assertEqual(sizes[2:], [sizes[1]] * 2)
+        # The module never shrinks: no larger than after the first run is the same size.
+        self.assertEqual(sizes, [sizes[0]] * 4)
 
     def test_a_long_text_beyond_ascii_goes_over_whole(self):
         # Characters of two and four bytes, one of them across the end of the first piece that
