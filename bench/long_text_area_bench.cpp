@@ -6,13 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <memory>
+#include <string>
 
 // How long a word move or a word deletion across a 10 MB line freezes a text area on the screen:
 // the key, and the painting that follows it. Each run starts from a line freshly put into the
 // area, laid out no further than the editor lays out a text that it shows from its top, as after
-// a paste. The area runs under Qt's offscreen platform unless QT_QPA_PLATFORM names another;
-// under X, a selection made by keys also becomes the primary selection.
+// a paste. The area runs under Qt's offscreen platform unless QT_QPA_PLATFORM names another.
 
 namespace {
 
@@ -45,25 +44,10 @@ const QString &lineOfWords()
     return line;
 }
 
-// An area as wide as the solution area, wrapping its lines.
-LongTextArea &shownArea()
-{
-    static const std::unique_ptr<LongTextArea> area = [] {
-        auto shown = std::make_unique<LongTextArea>();
-        shown->resize(640, 400);
-        shown->show();
-        if (!QTest::qWaitForWindowExposed(shown.get()))
-            std::abort();
-        return shown;
-    }();
-    return *area;
-}
-
 enum class Start { LineStart, LineEnd };
 
-void keyAcrossTheLine(benchmark::State &state, QKeyCombination key, Start start)
+void keyAcrossTheLine(benchmark::State &state, LongTextArea &area, QKeyCombination key, Start start)
 {
-    LongTextArea &area = shownArea();
     for (auto _ : state) {
         state.PauseTiming();
         area.showText(longLine());
@@ -84,9 +68,8 @@ void keyAcrossTheLine(benchmark::State &state, QKeyCombination key, Start start)
 
 // A key on one word in the middle of the line: what it goes over is short, but an edit moves
 // every cut after it.
-void keyInTheMiddle(benchmark::State &state, QKeyCombination key)
+void keyInTheMiddle(benchmark::State &state, LongTextArea &area, QKeyCombination key)
 {
-    LongTextArea &area = shownArea();
     const int middle = lineLength / 2 / 9 * 9 + 4; // inside a word
     for (auto _ : state) {
         state.PauseTiming();
@@ -103,36 +86,38 @@ void keyInTheMiddle(benchmark::State &state, QKeyCombination key)
         state.SkipWithError("the key did not move the cursor");
 }
 
+struct WordKey
+{
+    const char *name;
+    QKeyCombination key;
+    Start start; // across the line, where it starts
+};
+
+const QKeyCombination ctrl(Qt::Key key)
+{
+    return QKeyCombination(Qt::ControlModifier, key);
+}
+
+const QKeyCombination shiftCtrl(Qt::Key key)
+{
+    return QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, key);
+}
+
+const WordKey wordKeys[] = {
+    {"ctrl_right", ctrl(Qt::Key_Right), Start::LineStart},
+    {"shift_ctrl_right", shiftCtrl(Qt::Key_Right), Start::LineStart},
+    {"ctrl_left", ctrl(Qt::Key_Left), Start::LineEnd},
+    {"shift_ctrl_left", shiftCtrl(Qt::Key_Left), Start::LineEnd},
+    {"ctrl_backspace", ctrl(Qt::Key_Backspace), Start::LineEnd},
+    {"ctrl_delete", ctrl(Qt::Key_Delete), Start::LineStart},
+    // The editor's own selection to the end of the text, beside the others as their floor.
+    {"shift_ctrl_end", shiftCtrl(Qt::Key_End), Start::LineStart},
+};
+// Each run puts the whole line in afresh, untimed, which takes far longer than the key: a fixed
+// count of runs keeps the benchmark's own time in bounds.
+constexpr benchmark::IterationCount runs = 20;
+
 } // namespace
-
-BENCHMARK_CAPTURE(keyAcrossTheLine, ctrl_right, QKeyCombination(Qt::ControlModifier, Qt::Key_Right),
-                  Start::LineStart)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keyAcrossTheLine, shift_ctrl_right,
-                  QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Right),
-                  Start::LineStart)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keyAcrossTheLine, ctrl_left, QKeyCombination(Qt::ControlModifier, Qt::Key_Left),
-                  Start::LineEnd)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keyAcrossTheLine, shift_ctrl_left,
-                  QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, Qt::Key_Left),
-                  Start::LineEnd)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keyAcrossTheLine, ctrl_backspace,
-                  QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace), Start::LineEnd)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keyAcrossTheLine, ctrl_delete,
-                  QKeyCombination(Qt::ControlModifier, Qt::Key_Delete), Start::LineStart)
-    ->Unit(benchmark::kMillisecond);
-
-BENCHMARK_CAPTURE(keyInTheMiddle, ctrl_right, QKeyCombination(Qt::ControlModifier, Qt::Key_Right))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keyInTheMiddle, ctrl_backspace,
-                  QKeyCombination(Qt::ControlModifier, Qt::Key_Backspace))
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(keyInTheMiddle, ctrl_delete, QKeyCombination(Qt::ControlModifier, Qt::Key_Delete))
-    ->Unit(benchmark::kMillisecond);
 
 int main(int argc, char *argv[])
 {
@@ -140,6 +125,30 @@ int main(int argc, char *argv[])
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     benchmark::Initialize(&argc, argv);
+    // As wide as the solution area, wrapping its lines.
+    LongTextArea area;
+    area.resize(640, 400);
+    area.show();
+    if (!QTest::qWaitForWindowExposed(&area))
+        return 1;
+    for (const WordKey &wordKey : wordKeys) {
+        benchmark::RegisterBenchmark((std::string("keyAcrossTheLine/") + wordKey.name).c_str(),
+                                     [&area, wordKey](benchmark::State &state) {
+                                         keyAcrossTheLine(state, area, wordKey.key, wordKey.start);
+                                     })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(runs);
+    }
+    // Across one word of the line, not the whole of it.
+    for (const WordKey &wordKey : wordKeys) {
+        if (wordKey.key.keyboardModifiers() & Qt::ShiftModifier)
+            continue;
+        benchmark::RegisterBenchmark(
+            (std::string("keyInTheMiddle/") + wordKey.name).c_str(),
+            [&area, wordKey](benchmark::State &state) { keyInTheMiddle(state, area, wordKey.key); })
+            ->Unit(benchmark::kMillisecond)
+            ->Iterations(runs);
+    }
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
     return 0;
