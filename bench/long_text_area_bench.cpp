@@ -70,20 +70,22 @@ void keyAcrossTheLine(benchmark::State &state, LongTextArea &area, QKeyCombinati
 // every cut after it.
 void keyInTheMiddle(benchmark::State &state, LongTextArea &area, QKeyCombination key)
 {
-    const int middle = lineLength / 2 / 9 * 9 + 4; // inside a word
+    const int middle = lineLength / 2 / 9 * 9 + 4; // inside a word, cuts or not
+    qsizetype from = 0;                            // the cursor's place in the text
     for (auto _ : state) {
         state.PauseTiming();
         area.showText(lineOfWords());
         QTextCursor cursor = area.textCursor();
         cursor.setPosition(middle);
         area.setTextCursor(cursor);
+        from = area.textPosition(middle);
         QApplication::processEvents();
         state.ResumeTiming();
         QTest::keyClick(&area, key.key(), key.keyboardModifiers());
         QApplication::processEvents();
     }
-    if (area.textPosition(area.textCursor().position()) == middle)
-        state.SkipWithError("the key did not move the cursor");
+    if (area.textPosition(area.textCursor().position()) == from && area.text().size() == lineLength)
+        state.SkipWithError("the key neither moved the cursor nor removed a word");
 }
 
 struct WordKey
@@ -93,12 +95,12 @@ struct WordKey
     Start start; // across the line, where it starts
 };
 
-const QKeyCombination ctrl(Qt::Key key)
+QKeyCombination ctrl(Qt::Key key)
 {
     return QKeyCombination(Qt::ControlModifier, key);
 }
 
-const QKeyCombination shiftCtrl(Qt::Key key)
+QKeyCombination shiftCtrl(Qt::Key key)
 {
     return QKeyCombination(Qt::ControlModifier | Qt::ShiftModifier, key);
 }
