@@ -8,8 +8,10 @@
 
 namespace {
 
-// Assistive technologies read a value label by its caption, its name, and its value: the whole
-// count, also where the label shows only its end.
+// Assistive technologies read a value label by its caption and its value together ("Moves: 8"),
+// since a screen reader reads a label by its name alone: the widget's accessible name is the
+// caption, and the value is the whole count, also where the label shows only its end. The
+// caption labels it too, as its buddy. A note is part of the description.
 class CountLabelAccessible : public QAccessibleWidget
 {
 public:
@@ -20,9 +22,16 @@ public:
     QString text(QAccessible::Text t) const override
     {
         const auto *label = static_cast<const CountLabel *>(widget());
-        if (t == QAccessible::Value
-            || (t == QAccessible::Name && label->accessibleName().isEmpty()))
+        const QString caption = label->accessibleName();
+        if (t == QAccessible::Value || (t == QAccessible::Name && caption.isEmpty()))
             return label->text();
+        if (t == QAccessible::Name && !label->text().isEmpty())
+            return caption + QLatin1Char(' ') + label->text();
+        if (t == QAccessible::Description && !label->note().isEmpty()) {
+            const QString description = QAccessibleWidget::text(t);
+            return description.isEmpty() ? label->note()
+                                         : description + QLatin1Char('\n') + label->note();
+        }
         return QAccessibleWidget::text(t);
     }
 };
@@ -49,8 +58,17 @@ CountLabel::CountLabel(QWidget *parent)
 
 void CountLabel::setValue(const QString &value)
 {
+    if (value == text())
+        return;
     setText(value);
     updateMouse();
+    // A label tells of its new text only while it has no name of its own; this one's name holds
+    // the value. A screen reader speaks no change of a name away from the focus: the window
+    // announces a run's results once, at its end.
+    if (!accessibleName().isEmpty()) {
+        QAccessibleEvent changed(this, QAccessible::NameChanged);
+        QAccessible::updateAccessibility(&changed);
+    }
 }
 
 void CountLabel::setNote(const QString &note)
@@ -59,6 +77,8 @@ void CountLabel::setNote(const QString &note)
         return;
     m_note = note;
     updateMouse();
+    QAccessibleEvent changed(this, QAccessible::DescriptionChanged);
+    QAccessible::updateAccessibility(&changed);
 }
 
 QFont CountLabel::fittedFont() const

@@ -8,6 +8,9 @@
 // label's own font, the whole figure in its tooltip. A note (why a run failed, where the value
 // cannot say) is a tooltip too.
 //
+// Assistive technologies read it by its caption and its value, "Moves: 8", its caption being its
+// accessible name, and its note in its description.
+//
 // A value label may stand over part of its caption, so it leaves the mouse to the caption
 // except while it has a tooltip to show.
 class CountLabel : public QLabel
@@ -19,6 +22,7 @@ public:
     void setValue(const QString &value);
     // Empty for none.
     void setNote(const QString &note);
+    const QString &note() const { return m_note; }
 
     // The font the value is drawn in: the label's own, or one step smaller when that shows the
     // whole value.

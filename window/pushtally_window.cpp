@@ -8,10 +8,14 @@
 #include "window/file_opener.h"
 #include "window/long_text_area.h"
 #include "window/question_box.h"
+#include "window/run_status.h"
 #include "window/switch_label.h"
 
+#include <QAccessibleWidget>
+#include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QContextMenuEvent>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -19,8 +23,11 @@
 #include <QMenu>
 #include <QPixmap>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollArea>
 #include <QStyle>
 #include <QTimer>
+#include <QVBoxLayout>
 #include <QWindow>
 
 #include <algorithm>
@@ -170,6 +177,21 @@ void fitContents(QWidget *widget, const ControlDescription &control)
     widget->setGeometry(place);
 }
 
+// Screen readers take a plain widget for a filler; the main window is a frame, named by its title.
+QAccessibleInterface *windowAccessible(const QString &className, QObject *object)
+{
+    if (className == QLatin1String("PushtallyWindow") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget *>(object), QAccessible::Window);
+    return nullptr;
+}
+
+// The keys that open a focused widget's context menu from the keyboard.
+bool isMenuKey(const QKeyEvent &key)
+{
+    return (key.key() == Qt::Key_Menu && key.modifiers() == Qt::NoModifier)
+           || (key.key() == Qt::Key_F10 && key.modifiers() == Qt::ShiftModifier);
+}
+
 QString widgetText(const QWidget *widget)
 {
     if (const auto *area = qobject_cast<const LongTextArea *>(widget))
@@ -182,11 +204,29 @@ QString widgetText(const QWidget *widget)
 PushtallyWindow::PushtallyWindow(QWidget *parent)
     : QWidget(parent)
 {
+    static const bool isInstalled = (QAccessible::installFactory(windowAccessible), true);
+    Q_UNUSED(isInstalled);
     setWindowTitle(QStringLiteral("Pushtally"));
     setWindowIcon(QPixmap(pushtallyIcon));
-    resize(twipsToPixels(windowWidthTwips), twipsToPixels(windowHeightTwips));
+    const QSize layoutSize(twipsToPixels(windowWidthTwips), twipsToPixels(windowHeightTwips));
+    m_layout = new QWidget;
+    m_layout->setObjectName(QStringLiteral("layout"));
+    m_layout->resize(layoutSize);
+    m_scroller = new QScrollArea(this);
+    m_scroller->setFrameShape(QFrame::NoFrame);
+    // Its scroll bars take the mouse; the keyboard goes round the controls alone.
+    m_scroller->setFocusPolicy(Qt::NoFocus);
+    m_scroller->setWidget(m_layout);
+    auto *fill = new QVBoxLayout(this);
+    fill->setContentsMargins(0, 0, 0, 0);
+    fill->addWidget(m_scroller);
+    resize(layoutSize);
     buildControls();
+    // Last, so that it comes last to a screen reader too.
+    m_runStatus = new RunStatus(m_layout);
+    m_runStatus->move(layoutSize.width() - 1, layoutSize.height() - 1);
     bindEvents();
+    fitScreen();
     m_logic.Form_Load();
     showFields();
 
@@ -198,6 +238,27 @@ PushtallyWindow::PushtallyWindow(QWidget *parent)
     connect(m_fileOpener, &FileOpener::opened, this, &PushtallyWindow::showOpened);
     for (const Field area : {Field::txtGivenMap, Field::txtSolution})
         offerOpening(qobject_cast<LongTextArea *>(m_widgets[indexOf(area)]));
+    for (const Field area :
+         {Field::txtGivenMap, Field::txtSolution, Field::txtSolutionControl, Field::txtUsedMap})
+        m_widgets[indexOf(area)]->installEventFilter(this);
+
+    auto *quit = new QAction(QStringLiteral("Quit"), this);
+    quit->setObjectName(QStringLiteral("actQuit"));
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setShortcutContext(Qt::WindowShortcut);
+    addAction(quit);
+    connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+// At a large scale the layout may not fit the screen: the window then opens as large as the
+// screen leaves room for, frame and panels included, and scrolls.
+void PushtallyWindow::fitScreen()
+{
+    const QScreen *where = screen();
+    if (!where)
+        return;
+    const QSize frame = frameGeometry().size() - size();
+    resize(size().boundedTo(where->availableGeometry().size() - frame));
 }
 
 void PushtallyWindow::openFile(const QString &path)
@@ -217,6 +278,12 @@ void PushtallyWindow::openFileOnceShown(const QString &path)
 
 bool PushtallyWindow::eventFilter(QObject *watched, QEvent *event)
 {
+    if (event->type() == QEvent::KeyPress && isMenuKey(*static_cast<QKeyEvent *>(event))) {
+        if (auto *area = qobject_cast<LongTextArea *>(watched)) {
+            openContextMenu(area);
+            return true;
+        }
+    }
     if (watched == windowHandle() && event->type() == QEvent::Expose
         && windowHandle()->isExposed()) {
         windowHandle()->removeEventFilter(this);
@@ -254,6 +321,17 @@ void PushtallyWindow::offerOpening(LongTextArea *area)
     });
 }
 
+// Shift+F10 and the menu key open the area's menu at its cursor, or in its middle when the cursor
+// is out of sight, as the mouse's right button opens it where it points.
+void PushtallyWindow::openContextMenu(LongTextArea *area)
+{
+    const QRect seen = area->viewport()->rect();
+    const QPoint cursor = area->cursorRect().center();
+    const QPoint at = seen.contains(cursor) ? cursor : seen.center();
+    QContextMenuEvent request(QContextMenuEvent::Keyboard, at, area->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(area->viewport(), &request);
+}
+
 // Selecting everything and inserting the text is what a paste over the whole area does: one
 // step the user can undo, and the area's change signal, which the window handles as an edit.
 void PushtallyWindow::paste(Field area, const QString &text)
@@ -269,7 +347,7 @@ void PushtallyWindow::buildControls()
     for (const ControlDescription &control : controlTable()) {
         if (control.settings & PageOnly)
             continue;
-        QWidget *parent = control.parent ? frames.at(control.parent) : this;
+        QWidget *parent = control.parent ? frames.at(control.parent) : m_layout;
         QWidget *widget = makeControl(control, parent);
         widget->setObjectName(QString::fromUtf8(control.name));
         widget->setGeometry(twipsToPixels(control.left), twipsToPixels(control.top),
@@ -346,6 +424,9 @@ void PushtallyWindow::bindEvents()
                 m_sincePumped.invalidate(); // a run hands over at its first step
                 m_logic.btnAnalyse_Click();
                 finishHandler();
+                // Told once, when the run is over, not at every step it showed.
+                if (m_logic.AnalysisIdle)
+                    m_runStatus->announce(runSummary(m_fields));
             });
     connect(m_resetButton, &QPushButton::clicked, this, [this] {
         m_logic.cmdSlowDown_Click();
@@ -494,7 +575,28 @@ void PushtallyWindow::SetText(Field area, const DeferredText &text)
 
 void PushtallyWindow::SetResetVisible(bool visible)
 {
+    if (!visible && m_resetButton->hasFocus())
+        focusBeforeReset();
     m_resetButton->setVisible(visible);
+}
+
+// "Reset to 0" hides itself when it is pressed, and a hidden control hands the focus on to the
+// next one, which for the last control of the tab order is the level at the window's top. The
+// focus goes back instead to the nearest control before it that can take it: the slow-down box
+// that the press set to 0.
+void PushtallyWindow::focusBeforeReset()
+{
+    const auto order = tabOrder();
+    const auto reset = std::ranges::find_if(order, [this](const char *name) {
+        return m_resetButton->objectName() == QLatin1String(name);
+    });
+    for (auto before = std::make_reverse_iterator(reset); before != order.rend(); ++before) {
+        QWidget *control = findChild<QWidget *>(QString::fromUtf8(*before));
+        if (control->isVisible() && control->isEnabled()) {
+            control->setFocus(Qt::BacktabFocusReason);
+            return;
+        }
+    }
 }
 
 std::int16_t PushtallyWindow::AskYesNo(std::string_view message, std::string_view title)

@@ -14,6 +14,8 @@
 class FileOpener;
 class LongTextArea;
 class QPushButton;
+class QScrollArea;
+class RunStatus;
 
 // The main window: every control of the layout, the bindings of their events to the logic, and
 // the display surface the logic runs against.
@@ -56,7 +58,10 @@ private:
     void buildControls();
     void nameByCaptions();
     void bindEvents();
+    void fitScreen();
     void offerOpening(LongTextArea *area);
+    void openContextMenu(LongTextArea *area);
+    void focusBeforeReset();
     void showOpened(const QString &path, const QString &puzzle);
     void paste(Field area, const QString &text);
     // The text a file put into the level or the solution area, or the program wrote there since.
@@ -77,6 +82,10 @@ private:
     QString hiddenFailure() const;
 
     Pushtally m_logic{*this};
+    // The layout at its own size; the window shows it with scroll bars when it is smaller.
+    QScrollArea *m_scroller = nullptr;
+    QWidget *m_layout = nullptr;
+    RunStatus *m_runStatus = nullptr;
     std::array<QWidget *, fieldCount> m_widgets{};
     FieldValues m_fields;
     std::bitset<fieldCount> m_behind; // fields whose widget may not show m_fields yet

@@ -11,6 +11,9 @@ QuestionBox::QuestionBox(const QString &message, const QString &title, QWidget *
 {
     setWindowModality(Qt::ApplicationModal);
     setTextFormat(Qt::PlainText);
+    // A screen reader reads an alert by its description; the message is otherwise only in a
+    // label inside it.
+    setAccessibleDescription(message);
     setDefaultButton(QMessageBox::Yes);
     // A message box adds the system menu and the close button to the flags it is given, also
     // while it sets itself up; the question has a title and its two buttons only, and stays with

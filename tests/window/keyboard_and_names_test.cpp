@@ -5,11 +5,16 @@
 #include "window/pushtally_window.h"
 
 #include <QAccessible>
+#include <QMenu>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <algorithm>
 #include <fstream>
 #include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
 
 // The window for those who use the keyboard alone or a screen reader: the rule switch in the
 // tab chain and pressed by its keys, every control named through Qt's accessibility, and the
@@ -31,6 +36,8 @@ QString accessibleText(const QWidget &window, const char *name, QAccessible::Tex
 
 } // namespace
 
+Q_DECLARE_METATYPE(std::vector<std::string>)
+
 class KeyboardAndNamesTest : public QObject
 {
     Q_OBJECT
@@ -45,6 +52,13 @@ private slots:
     void clickOnTheSwitchLeavesTheFocus();
     void everyControlIsNamed();
     void valuesAreReadWithTheirCaption();
+    void endOfARunIsSummedUp_data();
+    void endOfARunIsSummedUp();
+    void windowIsAFrameAndQuitsWithCtrlQ();
+    void menuKeysOpenTheAreasMenus_data();
+    void menuKeysOpenTheAreasMenus();
+    void resetByKeyLeavesTheFocusBeforeIt();
+    void questionIsDescribedByItsMessage();
     void ruleSwitchIsAButtonNamedByTheRule();
     void focusComesBackAfterABox_data();
     void focusComesBackAfterABox();
@@ -181,23 +195,170 @@ void KeyboardAndNamesTest::everyControlIsNamed()
              QStringLiteral("Pushing Sessions:"));
 }
 
-// A value label is read as its caption and its value, the whole count also where the label
-// shows only its end.
+// A value label is read as its caption and its value, "Moves: 8", the whole count also where the
+// label shows only its end, and is labelled by its caption. A screen reader reads a label by its
+// name: a value only in the label's value would not reach it.
 void KeyboardAndNamesTest::valuesAreReadWithTheirCaption()
 {
     pasteInto(control<QWidget>(*m_window, "txtGivenMap"), crlfLines(levelE));
     pasteInto(control<QWidget>(*m_window, "txtSolution"), "RRdlldRR");
     clickAnalyse(*m_window);
-    QCOMPARE(accessibleText(*m_window, "lblMoves", QAccessible::Name), QStringLiteral("Moves:"));
+    QCOMPARE(accessibleText(*m_window, "lblMoves", QAccessible::Name), QStringLiteral("Moves: 8"));
     QCOMPARE(accessibleText(*m_window, "lblMoves", QAccessible::Value), QStringLiteral("8"));
-    QCOMPARE(accessibleText(*m_window, "lblValidSolution", QAccessible::Value),
-             QStringLiteral("YES"));
+    QCOMPARE(accessibleText(*m_window, "lblValidSolution", QAccessible::Name),
+             QStringLiteral("Valid: YES"));
+    QCOMPARE(accessibleText(*m_window, "lblSteps", QAccessible::Name),
+             QStringLiteral("Pushing Sessions: ") + shownText(*m_window, Field::lblSteps));
+    QCOMPARE(accessibleText(*m_window, "Label14", QAccessible::Name), QStringLiteral("Moves:"));
+    QAccessibleInterface *moves = accessible(*m_window, "lblMoves");
+    QVERIFY(moves);
+    const auto labels = moves->relations(QAccessible::Label);
+    // The caption, and the frame the label stands in.
+    QVERIFY(std::ranges::any_of(labels, [](const auto &label) {
+        return label.first->object()->objectName() == QStringLiteral("Label14");
+    }));
 
     m_window->SetCount(Field::lblUnusedMoves, 2147483647);
     QTRY_COMPARE(
-        (m_window->PumpEvents(), accessibleText(*m_window, "lblUnusedMoves", QAccessible::Value)),
-        QStringLiteral("2147483647"));
+        (m_window->PumpEvents(), accessibleText(*m_window, "lblUnusedMoves", QAccessible::Name)),
+        QStringLiteral("Unused moves: 2147483647"));
     QVERIFY(control<CountLabel>(*m_window, "lblUnusedMoves")->shownText().size() < 10);
+
+    // An edit blanks the value, and the name is the caption's again.
+    QTest::keyClick(control<QWidget>(*m_window, "txtSolution"), Qt::Key_R);
+    QCOMPARE(accessibleText(*m_window, "lblMoves", QAccessible::Name), QStringLiteral("Moves:"));
+}
+
+void KeyboardAndNamesTest::endOfARunIsSummedUp_data()
+{
+    QTest::addColumn<std::vector<std::string>>("level");
+    QTest::addColumn<QString>("solution");
+    QTest::addColumn<QString>("summary");
+    QTest::addColumn<QString>("validNote"); // a line of what "Valid" describes, or empty
+    QTest::newRow("valid") << levelE << "RRdlldRR"
+                           << "Solution valid, 8 moves, 4 pushes"
+                           << "";
+    QTest::newRow("not solved") << levelE << "RRd"
+                                << "Solution not valid, map not solved, 3 moves, 2 pushes"
+                                << "";
+    QTest::newRow("not a move") << levelE << "RRdx"
+                                << "Solution not valid, map not solved, 1 error, 3 moves, 2 pushes"
+                                << "Failed at letter 4 (x): not a move";
+    QTest::newRow("wrong symbol") << std::vector<std::string>{"#####", "#@$.#", "#?###"} << "R"
+                                  << "Level not valid, 1 error"
+                                  << "";
+    QTest::newRow("more boxes, no sokoban")
+        << std::vector<std::string>{"#####", "# $.#", "#$  #", "#####"} << "R"
+        << "Level not valid, 2 boxes, 1 goal, 0 sokobans"
+        << "";
+    QTest::newRow("no boxes") << std::vector<std::string>{"####", "#@ #", "####"} << ""
+                              << "Level not valid, no boxes"
+                              << "";
+}
+
+// The end of a run is summed up in one sentence, the name of the window's status; a paced replay
+// shows each step on the way. The status is announced once a run, which the test over AT-SPI
+// counts: Qt passes on no event to a test that runs without a screen reader.
+void KeyboardAndNamesTest::endOfARunIsSummedUp()
+{
+    QFETCH(std::vector<std::string>, level);
+    QFETCH(QString, solution);
+    QFETCH(QString, summary);
+    QFETCH(QString, validNote);
+    QAccessibleInterface *status = accessible(*m_window, "lblRunStatus");
+    QVERIFY(status);
+    QCOMPARE(status->text(QAccessible::Name), QString());
+    pasteInto(control<QWidget>(*m_window, "txtGivenMap"), crlfLines(level));
+    pasteInto(control<QWidget>(*m_window, "txtSolution"), solution.toStdString());
+    pasteInto(control<QWidget>(*m_window, "txtSlowDown"), "5");
+    clickAnalyse(*m_window);
+
+    QCOMPARE(status->role(), QAccessible::StatusBar);
+    QCOMPARE(status->text(QAccessible::Name), summary);
+    QVERIFY(!status->state().invisible);
+    QVERIFY(accessibleText(*m_window, "lblValidSolution", QAccessible::Description)
+                .contains(validNote));
+}
+
+// The main window is a frame named by its title, and Ctrl+Q closes it from any control.
+void KeyboardAndNamesTest::windowIsAFrameAndQuitsWithCtrlQ()
+{
+    QAccessibleInterface *window = QAccessible::queryAccessibleInterface(m_window.get());
+    QCOMPARE(window->role(), QAccessible::Window);
+    QCOMPARE(window->text(QAccessible::Name), m_window->windowTitle());
+    QTest::keyClick(control<QWidget>(*m_window, "txtSolution"), Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(!m_window->isVisible());
+}
+
+void KeyboardAndNamesTest::menuKeysOpenTheAreasMenus_data()
+{
+    QTest::addColumn<QString>("area");
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("offersOpening");
+    for (const char *area : {"txtGivenMap", "txtSolution", "txtSolutionControl", "txtUsedMap"}) {
+        const bool isInput
+            = area == std::string_view("txtGivenMap") || area == std::string_view("txtSolution");
+        QTest::addRow("%s, Shift+F10", area)
+            << area << int(Qt::Key_F10) << int(Qt::ShiftModifier) << isInput;
+        QTest::addRow("%s, menu key", area)
+            << area << int(Qt::Key_Menu) << int(Qt::NoModifier) << isInput;
+    }
+}
+
+// Shift+F10 and the menu key open a text area's menu where its cursor stands, as the right
+// button does where the mouse points; the level and the solution offer "Open..." in it.
+void KeyboardAndNamesTest::menuKeysOpenTheAreasMenus()
+{
+    QFETCH(QString, area);
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, offersOpening);
+    auto *widget = control<QPlainTextEdit>(*m_window, area.toUtf8().constData());
+    widget->setFocus();
+    QTest::keyClick(widget, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    const QPoint cursor = widget->viewport()->mapToGlobal(widget->cursorRect().center());
+    QCOMPARE(menu->pos(), cursor);
+    const auto actions = menu->actions();
+    QCOMPARE(std::ranges::any_of(actions,
+                                 [](const QAction *action) {
+                                     return action->objectName() == QStringLiteral("actOpen");
+                                 }),
+             offersOpening);
+    menu->close();
+    QCOMPARE(QApplication::focusWidget(), widget);
+}
+
+// Pressed from the keyboard, "Reset to 0" hides itself; the focus stays where the person is, on
+// the slow-down box it set to 0, not at the top of the window where the tab order starts again.
+void KeyboardAndNamesTest::resetByKeyLeavesTheFocusBeforeIt()
+{
+    pasteInto(control<QWidget>(*m_window, "txtSlowDown"), "50");
+    m_window->SetResetVisible(true);
+    auto *reset = control<QPushButton>(*m_window, "cmdSlowDown");
+    control<QWidget>(*m_window, "txtSlowDown")->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(control<QWidget>(*m_window, "txtSlowDown"), Qt::Key_Tab);
+    QCOMPARE(QApplication::focusWidget(), reset);
+    QTest::keyClick(reset, Qt::Key_Space);
+    QVERIFY(reset->isHidden());
+    QCOMPARE(shownText(*m_window, Field::txtSlowDown), QStringLiteral("0"));
+    QCOMPARE(QApplication::focusWidget(), control<QWidget>(*m_window, "txtSlowDown"));
+}
+
+// A screen reader reads an alert by its description: the question's message is there.
+void KeyboardAndNamesTest::questionIsDescribedByItsMessage()
+{
+    QString description;
+    m_modals->expect([&description](QWidget *question) {
+        description
+            = QAccessible::queryAccessibleInterface(question)->text(QAccessible::Description);
+        QTest::keyClick(question, Qt::Key_Return);
+    });
+    QCOMPARE(m_window->AskYesNo("Replace r by R and continue with corrected move?", "Error"),
+             answerYes);
+    QCOMPARE(description, QStringLiteral("Replace r by R and continue with corrected move?"));
 }
 
 // The switch is a button named by the rule in force, and pressing it through its action
