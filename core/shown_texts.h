@@ -14,12 +14,9 @@
 class SplitText final : public DeferredText
 {
 public:
-    // The separator must outlive the showing, as the letters do. A frozen copy of an earlier
-    // showing is given back: the text it held is shown no more.
+    // The separator must outlive the showing, as the letters do.
     void show(const std::string &letters, std::size_t cut, std::string_view separator)
     {
-        if (m_isFrozen)
-            std::string().swap(m_frozen);
         m_letters = &letters;
         m_cut = cut;
         m_separator = separator;

@@ -524,19 +524,22 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
         # A run on 10,000,000 letters takes memory for several copies of them: the warm-up
         # before it, the text handed over and the module's own copies. All but the texts the
         # module shows are given back after each run, and the runs that follow fit in the
-        # memory the module has. An edit of the text lets go of the copies of the last run's
-        # letters, so that every run makes its copies in the room that the first one took. The
-        # text ends in a character of two bytes, so that its room in the module grows on the way.
+        # memory the module has. An edit of the text, or a run, lets go of the copies of the last
+        # run's letters, so that every run makes its copies in the room that the first one took.
+        # The text ends in a character of two bytes, so that its room in the module grows on the
+        # way.
         with open(BENCH_LEVEL, newline="") as level_file:
             self.paste("txtGivenMap", level_file.read())
         with open(BENCH_SOLUTION, newline="") as solution_file:
             solution = solution_file.read().rstrip()
         held, sizes = [], []
-        for run in range(4):
-            # A letter longer each time, so that every run takes the edited text anew.
-            self.run_js("window.pushtally.areas.get('txtSolution').replaceAll("
-                        "arguments[0] + 'u'.repeat(arguments[1]) + '\u00e9')",
-                        solution, 10000000 - len(solution) + run)
+        for run in range(5):
+            # A letter longer each time, so that every run takes the edited text anew; the last
+            # run analyses the text as the one before it left it.
+            if run < 4:
+                self.run_js("window.pushtally.areas.get('txtSolution').replaceAll("
+                            "arguments[0] + 'u'.repeat(arguments[1]) + '\u00e9')",
+                            solution, 10000000 - len(solution) + run)
             self.analyse()
             self.wait_until_idle()
             self.assertEqual(self.text("lblMoves"), "32766")
@@ -549,13 +552,13 @@ class PageTest(browsers.PageDriving, unittest.TestCase):
                 module._free(info);
                 return held;"""))
             sizes.append(self.run_js("return window.pushtally.module.HEAPU8.length"))
-        print("\nthe module's memory after each of four runs on 10,000,000 letters in %s: %s MB, "
+        print("\nthe module's memory after each of five runs on 10,000,000 letters in %s: %s MB, "
               "%s MB of it held" % (BROWSER, ", ".join(str(size >> 20) for size in sizes),
                                     ", ".join("%.1f" % (size / (1 << 20)) for size in held)),
               file=sys.stderr)
         self.assertLess(max(held) - min(held), 1 << 20)
         # The module never shrinks: no larger than after the first run is the same size.
-        self.assertEqual(sizes, [sizes[0]] * 4)
+        self.assertEqual(sizes, [sizes[0]] * 5)
 
     def test_a_long_text_beyond_ascii_goes_over_whole(self):
         # Characters of two and four bytes, one of them across the end of the first piece that
