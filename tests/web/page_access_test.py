@@ -2,7 +2,8 @@
 every count and caption drawn whole (or cut on the left with the whole value in its tooltip),
 the keyboard reaching every control in the order of the page, the focus back where it was after
 a box, the names and roles that screen readers read (Chromium's accessibility tree), and an
-axe-core audit with no serious or critical finding.
+axe-core audit at WCAG 2.2 AA with no serious or critical finding on a desktop's, a tablet's and a
+phone's screen.
 
 Usage: page_access_test.py PAGE_FOLDER TESTS_DATA_FOLDER BENCH_LEVEL BENCH_SOLUTION BROWSER AXE
 """
@@ -450,54 +451,101 @@ class SmallScreenTest(PageCase):
         window = self.boxes(["pushtally"])[0]
         self.assertEqual(window["width"], 792)
         self.assertAlmostEqual(window["left"], 1280 - window["right"], delta=1)
+        # The window's places, under a band of 10 pixels that the rule switch grows into.
         frame = self.boxes(["Frame1"])[0]
         self.assertEqual((frame["left"] - window["left"], frame["top"] - window["top"]),
-                         (320, 304))
+                         (320, 314))
 
 
-@unittest.skipUnless(BROWSER == "chromium" and AXE, "the audit runs in Chromium")
+# The screens the page is audited at: a desktop's, a tablet's and a phone's, in CSS pixels.
+SCREENS = [(1280, 800), (768, 1024), (390, 844)]
+
+# The rules of WCAG 2.2 at levels A and AA, which the page claims: axe-core's default set leaves
+# some of them out, such as the size of what a finger or a pointer has to hit.
+AUDIT = """
+    const done = arguments[arguments.length - 1];
+    axe.run(document, {runOnly: {type: 'tag',
+                                 values: ['wcag2a', 'wcag2aa', 'wcag21a', 'wcag21aa', 'wcag22aa']}})
+        .then((results) => done(results.violations
+            .filter((violation) => ['serious', 'critical'].includes(violation.impact))
+            .map((violation) => violation.id + ' (' + violation.impact + '): '
+                 + violation.nodes.map((node) => node.target.join(' ')).join(', '))));
+"""
+
+
+@unittest.skipUnless(AXE, "the audit needs axe-core")
 class AuditTest(PageCase):
-    """axe-core's audit of the page as it stands at each moment, failing on any serious or
-    critical finding."""
+    """axe-core's audit at WCAG 2.2 AA of the page as it stands at each moment, on a desktop's,
+    a tablet's and a phone's screen, failing on any serious or critical finding."""
 
-    def assert_audit_passes(self):
-        if not self.run_js("return typeof axe !== 'undefined'"):
-            with open(AXE) as axe_file:
-                self.run_js(axe_file.read())
-        self.browser.set_script_timeout(60)
-        findings = self.browser.execute_async_script("""
-            const done = arguments[arguments.length - 1];
-            axe.run(document).then((results) => done(results.violations
-                .filter((violation) => ['serious', 'critical'].includes(violation.impact))
-                .map((violation) => violation.id + ' (' + violation.impact + '): '
-                     + violation.nodes.map((node) => node.target.join(' ')).join(', '))));
-        """)
-        self.assertEqual(findings, [])
+    def show_at(self, width, height):
+        """The page opened afresh on a screen of that size; a narrower one is touched, as a
+        phone's or a tablet's is."""
+        if BROWSER == "chromium":
+            is_touched = width < 1280
+            self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
+                "width": width, "height": height, "deviceScaleFactor": 1, "mobile": is_touched})
+            self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
+                                         {"enabled": is_touched})
+        else:
+            # Firefox keeps its window at least 500 pixels wide: a narrower screen is shown
+            # zoomed, in larger pixels, as a phone's are.
+            scale = 1 if width >= 500 else 2
+            self.browser.command("WebDriver:SetWindowRect", width=width * scale,
+                                 height=height * scale)
+        self.open_page(browsers.page_address(self.server))
+        if BROWSER == "firefox":
+            self.zoom_firefox(scale)
+            self.wait_for("innerWidth === %d" % width)
+        self.assertEqual(self.run_js("return innerWidth"), width)
+
+    def tearDown(self):
+        if BROWSER == "chromium":
+            self.browser.execute_cdp_cmd("Emulation.clearDeviceMetricsOverride", {})
+            self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
+        else:
+            self.zoom_firefox(1)
+            self.browser.command("WebDriver:SetWindowRect", width=900, height=700)
+
+    def zoom_firefox(self, scale):
+        self.browser._in_chrome("gBrowser.selectedBrowser.fullZoom = arguments[0]", scale)
+
+    def assert_audit_passes_at_every_screen(self, bring_about):
+        for width, height in SCREENS:
+            with self.subTest(screen="%dx%d" % (width, height)):
+                self.show_at(width, height)
+                bring_about()
+                if not self.run_js("return typeof axe !== 'undefined'"):
+                    with open(AXE) as axe_file:
+                        self.run_js(axe_file.read())
+                self.browser.set_script_timeout(60)
+                self.assertEqual(self.browser.execute_async_script(AUDIT), [])
 
     def test_at_start(self):
-        self.assert_audit_passes()
+        self.assert_audit_passes_at_every_screen(lambda: None)
 
     def test_after_an_analysis(self):
-        self.paste("txtGivenMap", LEVEL)
-        self.paste("txtSolution", "RRdlldRR")
-        self.analyse()
-        self.wait_until_idle()
-        self.assertEqual(self.text("lblSolved"), "YES")
-        self.assert_audit_passes()
+        def analysed():
+            self.paste("txtGivenMap", LEVEL)
+            self.paste("txtSolution", "RRdlldRR")
+            self.analyse()
+            self.wait_until_idle()
+            self.assertEqual(self.text("lblSolved"), "YES")
+        self.assert_audit_passes_at_every_screen(analysed)
 
     def test_with_the_question_open(self):
-        self.paste("txtGivenMap", LEVEL)
-        self.paste("txtSolution", WRONG_CASE)
-        self.analyse()
-        self.wait_for("document.getElementById('btnModalYes') !== null")
-        self.assert_audit_passes()
-        self.element("btnModalYes").click()
-        self.wait_until_idle()
+        def asked():
+            self.paste("txtGivenMap", LEVEL)
+            self.paste("txtSolution", WRONG_CASE)
+            self.analyse()
+            self.wait_for("document.getElementById('btnModalYes') !== null")
+        self.assert_audit_passes_at_every_screen(asked)
 
     def test_with_the_chooser_open(self):
-        self.open_file(os.path.abspath(os.path.join(DATA, "collection.sok")))
-        self.wait_for("document.getElementById('dlgCollection') !== null")
-        self.assert_audit_passes()
+        def chosen():
+            self.open_file(os.path.abspath(os.path.join(DATA, "collection.sok")))
+            self.wait_for("document.getElementById('dlgCollection') !== null")
+        self.assert_audit_passes_at_every_screen(chosen)
 
 
 if __name__ == "__main__":
