@@ -175,6 +175,58 @@ class DrawnTextTest(PageCase):
         self.assert_drawn_whole()
 
 
+class ResultsTest(PageCase):
+    def announced(self, level, solution):
+        """Every text the status line takes, from a run of the texts to its end."""
+        self.paste("txtGivenMap", level)
+        self.paste("txtSolution", solution)
+        self.run_js("""
+            window.announced = [];
+            const status = document.getElementById('runStatus');
+            new MutationObserver(() => {
+                if (status.textContent !== '')
+                    window.announced.push(status.textContent);
+            }).observe(status, {childList: true, characterData: true, subtree: true});""")
+        self.analyse()
+        self.wait_until_idle()
+        return self.run_js("return window.announced")
+
+    def test_a_run_is_announced_once_at_its_end(self):
+        for level, solution, announced in [
+                (LEVEL, "RRdlldRR", "Solution valid, 8 moves, 4 pushes"),
+                # Valid only where it solves the level.
+                (LEVEL, "RRdl", "Solution not valid, 0 errors, 4 moves, 2 pushes"),
+                (LEVEL, "RRRR", "Solution not valid, 1 error, 3 moves, 3 pushes"),
+                (LEVEL, "", "Solution not valid, 0 errors, 0 moves, 0 pushes"),
+                ("\ufeff" + LEVEL, "RRdlldRR", "Level not valid, 1 error")]:
+            with self.subTest(level=level, solution=solution):
+                self.open_page(browsers.page_address(self.server))
+                self.assertEqual(self.announced(level, solution), [announced])
+                self.assertEqual(self.run_js("return document.getElementById('runStatus')"
+                                             ".getAttribute('role')"), "status")
+
+    def test_a_cut_count_shows_whole_with_the_focus(self):
+        label = "lblUnusedMoves"
+        show = "window.pushtally.showText(window.pushtally.field(arguments[0]), arguments[1], -1)"
+        drawn_whole = """
+            const label = document.getElementById(arguments[0]);
+            const text = document.createRange();
+            text.selectNodeContents(label);
+            const drawn = text.getBoundingClientRect();
+            const box = label.getBoundingClientRect();
+            return label.scrollWidth <= label.clientWidth && drawn.left >= box.left - 0.5
+                   && drawn.right <= box.right + 0.5;"""
+        self.run_js(show, label, "99999999")
+        self.assertFalse(self.run_js(drawn_whole, label))
+        self.assertEqual(self.element(label).get_attribute("tabindex"), "0")
+        self.run_js("document.getElementById(arguments[0]).focus()", label)
+        self.assertEqual(self.focused(), label)
+        self.assertTrue(self.run_js(drawn_whole, label))
+        # A value drawn whole is no place to stop at.
+        self.run_js(show, label, "100000")
+        self.assertIsNone(self.element(label).get_attribute("tabindex"))
+
+
 class KeyboardTest(PageCase):
     def test_tab_goes_through_the_controls_in_the_order_of_the_page(self):
         self.assertEqual(self.run_js(
@@ -286,6 +338,33 @@ class ScreenReaderTest(PageCase):
         roles_and_names = {node["id"]: (node["role"], node["name"]) for node in self.named_nodes()}
         self.assertEqual(roles_and_names["lblLuRdOption"], ("button", FREE_RULE))
         self.assertEqual(roles_and_names["txtSolution"], ("textbox", FREE_RULE))
+
+    def test_a_value_is_read_with_its_captions_and_the_result_announced(self):
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", "RRdlldRR")
+        self.analyse()
+        self.wait_until_idle()
+        nodes = self.named_nodes()
+        roles_and_names = {node["id"]: (node["role"], node["name"]) for node in nodes}
+        for name, role_and_name in [("lblMoves", ("definition", "Moves: 8")),
+                                    ("lblSteps", ("definition", "Pushing Sessions: 2")),
+                                    ("lblValidMap", ("definition", "Valid: YES"))]:
+            self.assertEqual(roles_and_names.get(name), role_and_name, name)
+        # Each caption is read once, with its value.
+        self.assertNotIn("Label14", roles_and_names)
+        self.assertNotIn("Label2", roles_and_names)
+        # The status line's text, as the tree holds it for a screen reader to announce.
+        tree = self.browser.execute_cdp_cmd("Accessibility.getFullAXTree", {})["nodes"]
+        by_id = {node["nodeId"]: node for node in tree}
+        statuses = [node for node in tree
+                    if node["role"]["value"] == "status" and not node.get("ignored")]
+        self.assertEqual(len(statuses), 1)
+
+        def texts(node):
+            if node["role"]["value"] == "StaticText":
+                return [node["name"]["value"]]
+            return [text for child in node.get("childIds", []) for text in texts(by_id[child])]
+        self.assertEqual(texts(statuses[0]), ["Solution valid, 8 moves, 4 pushes"])
 
     def test_the_level_errors_say_where_the_first_wrong_character_is(self):
         """A byte order mark takes no room on the screen: the level's error count says where it

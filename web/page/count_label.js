@@ -3,8 +3,9 @@
 // towards its caption, so that it holds every count up to 32,767. A larger value, such as the
 // unused moves of a solution of millions of letters, is drawn in a font one step smaller when
 // that shows every digit, and is otherwise cut on the left ("…967234") in the label's own font,
-// the whole value in its tooltip. The element's text is always the whole value, for screen
-// readers and copies; only the drawing is cut, by the browser.
+// the whole value in its tooltip and, while the label has the focus, in its drawing. The
+// element's text is always the whole value, for screen readers and copies; only the drawing is
+// cut, by the browser.
 //
 // Widths are measured on a canvas in the label's font, which lays nothing out: a replay shows
 // its counts every frame, and reading an element's width would make the browser lay out the
@@ -63,6 +64,11 @@ class CountLabel {
         }
         this.isCut = !isWhole && !isSmaller;
         element.classList.toggle('elided', this.isCut);
+        // A cut value takes the focus, from the keyboard or a touch, and then shows whole.
+        if (this.isCut)
+            element.tabIndex = 0;
+        else
+            element.removeAttribute('tabindex');
         this.showToolTip();
     }
 

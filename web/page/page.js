@@ -20,6 +20,7 @@ class PushtallyPage {
         this.elements = new Map(); // control name -> element
         this.areas = new Map();    // control name -> ExactArea
         this.counts = new Map();   // control name -> CountLabel
+        this.shown = new Map();    // value label's name -> the text the view last showed in it
         this.isRunning = false;
         this.editCount = 0;
         this.yields = [];
@@ -125,13 +126,41 @@ class PushtallyPage {
             const parent = control.parent ? this.elements.get(control.parent) : this.window;
             parent.append(this.elements.get(name));
         }
-        // The areas and the box are named by their captions; a value follows its caption in the
-        // page, which screen readers read in that order.
+        // The areas and the box are named by their captions. A value is named by its captions
+        // and itself ("Moves: 8"), which screen readers read as one, whatever the order of the
+        // lines ("Pushing", the value, "Sessions:"); the captions are left out of their reading.
         for (const [name, labels] of Object.entries(this.layout.captions)) {
             const element = this.elements.get(name);
-            if (element.matches('textarea, input'))
+            if (element.matches('textarea, input')) {
                 element.setAttribute('aria-labelledby', labels.join(' '));
+                continue;
+            }
+            element.setAttribute('role', 'definition');
+            element.setAttribute('aria-labelledby', [...labels, name].join(' '));
+            for (const label of labels)
+                this.elements.get(label).setAttribute('aria-hidden', 'true');
         }
+        // What a run found, told to screen readers once it ends; not drawn, as the window has
+        // no status bar.
+        this.status = document.createElement('div');
+        this.status.id = 'runStatus';
+        this.status.className = 'unseen';
+        this.status.setAttribute('role', 'status');
+        this.window.append(this.status);
+    }
+
+    // What a run found, in one sentence: the level's verdict where it is not valid, else the
+    // solution's (valid where it solves the level), with its errors, moves and pushes.
+    resultSummary() {
+        const shown = (name) => this.shown.get(name) || '';
+        const counted = (name, one, many) => shown(name) + ' ' + (shown(name) === '1' ? one : many);
+        if (shown('lblValidMap') !== 'YES')
+            return 'Level not valid, ' + counted('lblErrors', 'error', 'errors');
+        const counts = counted('lblMoves', 'move', 'moves') + ', '
+                       + counted('lblPushes', 'push', 'pushes');
+        if (shown('lblValidSolution') === 'YES')
+            return 'Solution valid, ' + counts;
+        return 'Solution not valid, ' + counted('lblSolErrors', 'error', 'errors') + ', ' + counts;
     }
 
     // The controls in the order a screen reader reads them and Tab goes through them: those that
@@ -234,12 +263,15 @@ class PushtallyPage {
             return;
         }
         this.isRunning = true;
+        // Emptied first, so that a run that finds what the last one found is announced too.
+        this.status.textContent = '';
         try {
             await this.handOverEditedTexts();
             await this.module.ccall('pushtally_analyse', null, [], [], {async: true});
         } finally {
             this.isRunning = false;
         }
+        this.status.textContent = this.resultSummary();
     }
 
     edited(name) {
@@ -337,10 +369,12 @@ class PushtallyPage {
             this.areas.get(name).setText(text, focus);
         } else if (element.tagName === 'INPUT') {
             element.value = text;
-        } else if (this.counts.has(name)) {
-            this.counts.get(name).show(text);
         } else {
-            element.textContent = text;
+            this.shown.set(name, text);
+            if (this.counts.has(name))
+                this.counts.get(name).show(text);
+            else
+                element.textContent = text;
         }
     }
 
