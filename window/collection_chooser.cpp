@@ -1,6 +1,7 @@
 #include "window/collection_chooser.h"
 
 #include "files/file_opening.h"
+#include "window/focus_frame.h"
 #include "window/message_box.h"
 
 #include <QApplication>
@@ -76,11 +77,20 @@ private:
     QElapsedTimer m_sinceTyped;
 };
 
-QTreeWidget *makeList(const QStringList &headers, const char *name, QWidget *parent)
+// A list is named for screen readers by what it lists. The style's frame does not change with the
+// focus, so a list's frame takes the focus colour while the list has it.
+QTreeWidget *makeList(const QStringList &headers, const char *name, const QString &listed,
+                      QWidget *parent)
 {
     auto *list
         = name == std::string_view("lstPuzzles") ? new TitleList(parent) : new QTreeWidget(parent);
     list->setObjectName(QString::fromUtf8(name));
+    list->setAccessibleName(listed);
+    list->setStyleSheet(
+        QStringLiteral("QTreeView { border: %1px solid palette(mid); }"
+                       " QTreeView:focus { border-color: %2; }")
+            .arg(focusLineWidth)
+            .arg(focusLineColor(list->palette(), QPalette::Base, QPalette::Window).name()));
     list->setHeaderLabels(headers);
     list->setRootIsDecorated(false);
     list->setUniformRowHeights(true);
@@ -113,8 +123,10 @@ CollectionChooser::CollectionChooser(const Collection &collection, const QString
     m_filter->setPlaceholderText(QStringLiteral("Title or number"));
     m_filter->setClearButtonEnabled(true);
     m_filter->installEventFilter(this);
-    m_puzzles = makeList({"#", "Puzzle", "Size", "Sections"}, "lstPuzzles", this);
-    m_sections = makeList({"#", "Section", "Moves"}, "lstSections", this);
+    m_puzzles = makeList({"#", "Puzzle", "Size", "Sections"}, "lstPuzzles",
+                         QStringLiteral("Puzzles"), this);
+    m_sections = makeList({"#", "Section", "Moves"}, "lstSections",
+                          QStringLiteral("Solutions and saved games"), this);
 
     for (std::size_t p = 0; p < collection.puzzles.size(); ++p) {
         const Puzzle &puzzle = collection.puzzles[p];
@@ -153,7 +165,9 @@ CollectionChooser::CollectionChooser(const Collection &collection, const QString
     layout->addWidget(puzzlesCaption);
     layout->addWidget(m_filter);
     layout->addWidget(m_puzzles, 3);
-    layout->addWidget(new QLabel(QStringLiteral("Solutions and saved games:"), this));
+    auto *sectionsCaption = new QLabel(QStringLiteral("Solutions and saved games:"), this);
+    sectionsCaption->setBuddy(m_sections);
+    layout->addWidget(sectionsCaption);
     layout->addWidget(m_sections, 2);
     layout->addWidget(buttons);
     resize(560, 480);

@@ -25,6 +25,7 @@
 #include <QPushButton>
 #include <QScreen>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -248,6 +249,14 @@ PushtallyWindow::PushtallyWindow(QWidget *parent)
     quit->setShortcutContext(Qt::WindowShortcut);
     addAction(quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+}
+
+// The frame the platform puts around the window is known once the window is about to show.
+void PushtallyWindow::showEvent(QShowEvent *event)
+{
+    QWidget::showEvent(event);
+    if (!event->spontaneous())
+        fitScreen();
 }
 
 // At a large scale the layout may not fit the screen: the window then opens as large as the

@@ -52,6 +52,7 @@ public:
 protected:
     // Closing during a run stops the run and closes the window once the run has returned.
     void closeEvent(QCloseEvent *event) override;
+    void showEvent(QShowEvent *event) override;
     bool eventFilter(QObject *watched, QEvent *event) override;
 
 private:

@@ -1,10 +1,11 @@
 #include "window/switch_label.h"
 
+#include "window/focus_frame.h"
+
 #include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
-#include <QStyleOptionFocusRect>
-#include <QStylePainter>
+#include <QPainter>
 
 namespace {
 
@@ -95,14 +96,21 @@ void SwitchLabel::keyPressEvent(QKeyEvent *event)
         emit clicked();
 }
 
+// Under the caption, where the label's foot leaves room: a dotted line, as under a link, shows that
+// it can be pressed; with the focus, a solid bar of the focus colour. A frame would cross the
+// caption's first letter, and its top would run along the window's edge.
 void SwitchLabel::paintEvent(QPaintEvent *event)
 {
     QLabel::paintEvent(event);
-    if (!hasFocus())
+    const QRect caption = contentsRect().intersected(
+        QRect(contentsRect().topLeft(), QSize(fontMetrics().horizontalAdvance(text()), height())));
+    QPainter painter(this);
+    if (hasFocus()) {
+        const QRect bar(caption.left(), caption.bottom() + 1 - focusLineWidth, caption.width(),
+                        focusLineWidth);
+        painter.fillRect(bar, focusLineColor(palette(), backgroundRole(), backgroundRole()));
         return;
-    QStylePainter painter(this);
-    QStyleOptionFocusRect option;
-    option.initFrom(this);
-    option.backgroundColor = palette().color(backgroundRole());
-    painter.drawPrimitive(QStyle::PE_FrameFocusRect, option);
+    }
+    painter.setPen(QPen(palette().color(foregroundRole()), 1, Qt::DotLine));
+    painter.drawLine(caption.bottomLeft(), caption.bottomRight());
 }

@@ -6,7 +6,8 @@
 // reports `clicked`, and so do Space, Return and Enter while it has the focus, which it takes
 // from the keyboard alone (Tab), so that a click on it leaves the focus where the user types. A
 // double-click is a click and then a double-click, and reports one click. The pointing hand
-// shows that the label can be clicked, and a focus rectangle that it has the focus.
+// and a dotted line under the caption show that the label can be pressed, and a bar under it
+// that it has the focus.
 //
 // Assistive technologies see it as a button named by its text, with a press action.
 class SwitchLabel : public QLabel
