@@ -17,7 +17,8 @@ if ! command -v npm >/dev/null; then
     web_test_packages+=(npm)
 fi
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
-               clang-14 libclang-rt-14-dev clang-format xvfb xauth "${web_test_packages[@]}")
+               clang-14 libclang-rt-14-dev clang-format xvfb xauth "${web_test_packages[@]}"
+               dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
