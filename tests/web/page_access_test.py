@@ -227,6 +227,56 @@ class ResultsTest(PageCase):
         self.assertIsNone(self.element(label).get_attribute("tabindex"))
 
 
+class ChooserTest(PageCase):
+    def lists(self):
+        """Each list of the chooser as a screen reader is told it: its role and name, the rows
+        selected, the active one, and whether it has the focus, with the outline drawn round it."""
+        return self.run_js("""
+            return ['lstPuzzles', 'lstSections'].map((id) => {
+                const body = document.getElementById(id);
+                const table = body.closest('table');
+                const active = document.getElementById(table.getAttribute('aria-activedescendant'));
+                const frame = getComputedStyle(table.parentElement);
+                return {role: table.getAttribute('role'), name: table.getAttribute('aria-label'),
+                        selected: Array.from(body.rows)
+                            .filter((row) => row.getAttribute('aria-selected') === 'true')
+                            .map((row) => row.cells[1].textContent),
+                        active: active && body.contains(active) ? active.cells[1].textContent
+                                                                : null,
+                        hasFocus: document.activeElement === table,
+                        outline: frame.outlineStyle === 'none' ? 0
+                                                               : parseFloat(frame.outlineWidth)};
+            });""")
+
+    def test_the_arrow_keys_move_the_selected_row_of_the_focused_list(self):
+        self.open_file(os.path.abspath(os.path.join(DATA, "collection.sok")))
+        self.wait_for("document.getElementById('dlgCollection') !== null")
+
+        def shown(puzzle, section, focused):
+            names = ["Puzzles", "Solutions and saved games"]
+            return [{"role": "grid", "name": name, "selected": [row], "active": row,
+                     "hasFocus": name == focused, "outline": 2 if name == focused else 0}
+                    for name, row in zip(names, [puzzle, section])]
+        # The filter box has the focus; its arrow keys move through the puzzles as well.
+        self.assertEqual(self.lists(), shown("Level E", "Solution 8/4", None))
+        self.press(Keys.TAB)
+        self.assertEqual(self.lists(), shown("Level E", "Solution 8/4", "Puzzles"))
+        self.press(Keys.ARROW_DOWN)
+        self.assertEqual(self.lists(), shown("Two sokobans", "(no title)", "Puzzles"))
+        self.press(Keys.ARROW_UP)
+        self.press(Keys.TAB)
+        self.assertEqual(self.lists(),
+                         shown("Level E", "Solution 8/4", "Solutions and saved games"))
+        self.press(Keys.ARROW_DOWN)
+        self.assertEqual(self.lists(), shown("Level E", "Over two lines with counts",
+                                             "Solutions and saved games"))
+        self.press(Keys.SHIFT, Keys.TAB)
+        self.press(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.focused(), "txtFilter")
+        self.press(Keys.ARROW_DOWN)
+        self.assertEqual(self.lists(), shown("Two sokobans", "(no title)", None))
+
+
 class KeyboardTest(PageCase):
     def test_tab_goes_through_the_controls_in_the_order_of_the_page(self):
         self.assertEqual(self.run_js(
@@ -312,7 +362,7 @@ class ScreenReaderTest(PageCase):
 
     def assert_controls_named(self, nodes):
         controls = [node for node in nodes
-                    if node["role"] in ("textbox", "button", "switch", "listbox", "dialog",
+                    if node["role"] in ("textbox", "button", "switch", "listbox", "grid", "dialog",
                                         "alertdialog", "checkbox", "combobox", "spinbutton")]
         self.assertGreater(len(controls), 0)
         self.assertEqual([node for node in controls if not node["name"].strip()], [])
@@ -411,17 +461,19 @@ class ScreenReaderTest(PageCase):
         self.assert_controls_named(nodes)
         self.assertEqual([node["name"] for node in nodes if node["role"] == "dialog"],
                          ["Checker fixtures - collection.sok"])
+        self.assertEqual([node["name"] for node in nodes if node["role"] == "grid"],
+                         ["Puzzles", "Solutions and saved games"])
         self.assertNotIn("txtGivenMap", [node["id"] for node in nodes])
 
 
-# What a small screen shows badly: a text under 14 pixels, a control under 44 pixels tall,
-# anything wider than the screen.
+# What a small screen shows badly: a text under 14 pixels, a control or a chooser's row under 44
+# pixels tall, anything wider than the screen.
 SMALL_SCREEN_FAULTS = """
     const faults = [];
     if (document.documentElement.scrollWidth > innerWidth)
         faults.push('page wider than the screen: ' + document.documentElement.scrollWidth);
     for (const element of document.querySelectorAll('#pushtally *, .modal-box *')) {
-        if (element.offsetParent === null)
+        if (element.offsetParent === null || element.closest('.unseen'))  // not drawn
             continue;
         const name = element.id || element.className;
         const hasText = Array.from(element.childNodes).some(
@@ -429,7 +481,7 @@ SMALL_SCREEN_FAULTS = """
         if (hasText && parseFloat(getComputedStyle(element).fontSize) < 14)
             faults.push(name + ': text of ' + getComputedStyle(element).fontSize);
         const box = element.getBoundingClientRect();
-        if (element.matches('button, textarea, input') && box.height < 44)
+        if (element.matches('button, textarea, input, .chooser-list tbody tr') && box.height < 44)
             faults.push(name + ': ' + box.height + ' px tall');
         if (box.right > innerWidth || box.left < 0)
             faults.push(name + ': beyond the screen');

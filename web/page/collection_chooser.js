@@ -32,10 +32,12 @@ class CollectionChooser {
         this.filter.id = 'txtFilter';
         this.filter.placeholder = 'Title or number';
         caption.htmlFor = this.filter.id;
-        this.puzzles = CollectionChooser.makeList('lstPuzzles', ['#', 'Puzzle', 'Size', 'Sections']);
+        this.puzzles = CollectionChooser.makeList('lstPuzzles', 'Puzzles',
+                                                  ['#', 'Puzzle', 'Size', 'Sections']);
         const sectionsCaption = document.createElement('div');
         sectionsCaption.textContent = 'Solutions and saved games:';
-        this.sections = CollectionChooser.makeList('lstSections', ['#', 'Section', 'Moves']);
+        this.sections = CollectionChooser.makeList('lstSections', 'Solutions and saved games',
+                                                   ['#', 'Section', 'Moves']);
         const buttons = document.createElement('div');
         buttons.className = 'modal-buttons';
         this.openButton = document.createElement('button');
@@ -65,7 +67,7 @@ class CollectionChooser {
         this.sections.onCurrent = () => this.updateOpenButton();
         for (const list of [this.puzzles, this.sections])
             list.onActivate = () => { if (!this.openButton.disabled) this.finish(true); };
-        this.puzzles.body.addEventListener('keydown', (event) => this.typeAhead(event));
+        this.puzzles.table.addEventListener('keydown', (event) => this.typeAhead(event));
         box.addEventListener('keydown', (event) => {
             if (event.key === 'Escape') {
                 event.preventDefault();
@@ -82,11 +84,16 @@ class CollectionChooser {
         this.filter.focus();
     }
 
-    // A list with a header, rows that can be current, and the arrow keys to move through them.
-    static makeList(id, headers) {
+    // A list with a header, rows that can be current, and the arrow keys to move through them:
+    // a grid that takes the focus as a whole, its current row the one selected and the active
+    // one, which screen readers read as the arrow keys move it. `id` names the rows' body.
+    static makeList(id, name, headers) {
         const frame = document.createElement('div');
         frame.className = 'chooser-list';
         const table = document.createElement('table');
+        table.setAttribute('role', 'grid');
+        table.setAttribute('aria-label', name);
+        table.tabIndex = 0;
         const head = table.createTHead().insertRow();
         headers.forEach((header) => {
             const cell = document.createElement('th');
@@ -95,24 +102,37 @@ class CollectionChooser {
         });
         const body = table.createTBody();
         body.id = id;
-        body.tabIndex = 0;
         frame.append(table);
-        const list = {frame, body, current: null, onCurrent: null, onActivate: null};
+        const list = {frame, table, body, current: null, onCurrent: null, onActivate: null};
         list.rows = () => Array.from(body.rows);
         list.isChoosable = (row) => row && !row.hidden && !row.classList.contains('disabled');
+        const showCurrent = (row, isCurrent) => {
+            row.classList.toggle('current', isCurrent);
+            row.setAttribute('aria-selected', String(isCurrent));
+        };
         list.setCurrent = (row) => {
             if (list.current)
-                list.current.classList.remove('current');
+                showCurrent(list.current, false);
             list.current = row;
             if (row) {
-                row.classList.add('current');
+                showCurrent(row, true);
+                table.setAttribute('aria-activedescendant', row.id);
                 row.scrollIntoView({block: 'nearest'});
+            } else {
+                table.removeAttribute('aria-activedescendant');
             }
             if (list.onCurrent)
                 list.onCurrent();
         };
+        list.clear = () => {
+            body.replaceChildren();
+            list.current = null;
+            table.removeAttribute('aria-activedescendant');
+        };
         list.add = (cells, isChoosable) => {
             const row = body.insertRow();
+            row.id = id + 'Row' + row.sectionRowIndex;
+            showCurrent(row, false);
             cells.forEach((text) => { row.insertCell().textContent = text; });
             if (!isChoosable) {
                 row.classList.add('disabled');
@@ -133,7 +153,7 @@ class CollectionChooser {
             const next = at < 0 ? 0 : Math.max(0, Math.min(choosable.length - 1, at + by));
             list.setCurrent(choosable[next]);
         };
-        body.addEventListener('keydown', (event) => {
+        table.addEventListener('keydown', (event) => {
             const steps = {ArrowDown: 1, ArrowUp: -1, PageDown: 10, PageUp: -10};
             if (event.key in steps) {
                 event.preventDefault();
@@ -192,8 +212,7 @@ class CollectionChooser {
     }
 
     showSections() {
-        this.sections.body.replaceChildren();
-        this.sections.current = null;
+        this.sections.clear();
         const row = this.puzzles.current;
         if (row) {
             const puzzle = this.listing.puzzles[row.sectionRowIndex];
