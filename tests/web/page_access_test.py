@@ -277,6 +277,64 @@ class ChooserTest(PageCase):
         self.assertEqual(self.lists(), shown("Two sokobans", "(no title)", None))
 
 
+# The focused element's outline, as drawn: its style, width, and contrast against what is around
+# it (the first colour behind the element's parent); and the same for the element's own border.
+FOCUS_LOOK = """
+    const luminance = (colour) => {
+        const [r, g, b] = colour.match(/[\\d.]+/g).slice(0, 3).map((part) => {
+            const c = part / 255;
+            return c <= 0.03928 ? c / 12.92 : Math.pow((c + 0.055) / 1.055, 2.4);
+        });
+        return 0.2126 * r + 0.7152 * g + 0.0722 * b;
+    };
+    const contrast = (one, other) => {
+        const [light, dark] = [luminance(one), luminance(other)].sort((a, b) => b - a);
+        return (light + 0.05) / (dark + 0.05);
+    };
+    const element = document.activeElement;
+    let behind = element.parentElement;
+    while (behind && /^rgba\\(.*, 0\\)$|^transparent$/.test(getComputedStyle(behind).backgroundColor))
+        behind = behind.parentElement;
+    const around = behind ? getComputedStyle(behind).backgroundColor : 'rgb(255, 255, 255)';
+    const style = getComputedStyle(element);
+    return {id: element.id, outline: style.outlineStyle, width: parseFloat(style.outlineWidth),
+            contrast: contrast(style.outlineColor, around),
+            border: parseFloat(style.borderTopWidth),
+            borderContrast: contrast(style.borderTopColor, around)};
+"""
+
+
+class FocusTest(PageCase):
+    def test_the_focused_control_is_outlined_for_all_to_see(self):
+        looks = []
+        for _ in range(8):
+            self.press(Keys.TAB)
+            looks.append(self.run_js(FOCUS_LOOK))
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", WRONG_CASE)
+        self.element("btnAnalyse").send_keys(Keys.SPACE)
+        self.wait_for("document.getElementById('btnModalYes') !== null")
+        looks.append(self.run_js(FOCUS_LOOK))
+        self.assertEqual(len({look["id"] for look in looks}), len(looks))
+        for look in looks:
+            with self.subTest(control=look["id"]):
+                self.assertEqual(look["outline"], "solid")
+                self.assertGreaterEqual(look["width"], 2)
+                self.assertGreaterEqual(look["contrast"], 3)
+        self.press(Keys.RETURN)
+        self.wait_until_idle()
+
+    def test_the_rule_switch_is_bordered_as_a_button(self):
+        # Reached from the keyboard: the pointer is away, and draws no lighter face.
+        self.press(Keys.TAB)
+        self.press(Keys.SPACE)
+        look = self.run_js(FOCUS_LOOK)
+        self.assertEqual(look["id"], "lblLuRdOption")
+        self.assertGreaterEqual(look["border"], 1)
+        self.assertGreaterEqual(look["borderContrast"], 3)
+        self.assertEqual(self.text("lblLuRdOption"), FREE_RULE)
+
+
 class KeyboardTest(PageCase):
     def test_tab_goes_through_the_controls_in_the_order_of_the_page(self):
         self.assertEqual(self.run_js(
