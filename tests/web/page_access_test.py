@@ -227,6 +227,36 @@ class ResultsTest(PageCase):
         self.assertIsNone(self.element(label).get_attribute("tabindex"))
 
 
+class CopyLinkTest(PageCase):
+    def test_copy_link_says_what_it_did(self):
+        # The clipboard takes the link; which browser lets a test read it back is another test's.
+        self.run_js("navigator.clipboard.writeText = () => Promise.resolve();")
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", "du" * 200 + "RRdlldRR")
+        self.element("cmdCopyLink").click()
+        self.wait_for("document.getElementById('runStatus').textContent !== ''")
+        self.assertEqual(self.text("runStatus"), "Link copied")
+        self.assertEqual(self.text("cmdCopyLink"), "Link copied")
+        self.assertEqual(self.run_js(DRAWING_FAULTS), [])
+        # During a paced replay it says why there is no link yet.
+        slow_down = self.element("txtSlowDown")
+        slow_down.clear()
+        slow_down.send_keys("100")
+        self.analyse()
+        self.wait_for("!document.getElementById('cmdSlowDown').hidden")
+        self.element("cmdCopyLink").click()
+        self.assertEqual(self.text("runStatus"),
+                         "No link during a run: the solution's area holds only the letters done "
+                         "so far. Copy the link when the run ends.")
+        self.assertEqual(self.text("cmdCopyLink"), "After the run")
+        self.assertEqual(self.run_js(DRAWING_FAULTS), [])
+        self.element("cmdSlowDown").click()
+        self.wait_until_idle()
+        # The run's result is told at its end, and the button reads "Copy link" again.
+        self.assertEqual(self.text("runStatus"), "Solution valid, 408 moves, 4 pushes")
+        self.wait_for("document.getElementById('cmdCopyLink').textContent === 'Copy link'")
+
+
 class ChooserTest(PageCase):
     def lists(self):
         """Each list of the chooser as a screen reader is told it: its role and name, the rows

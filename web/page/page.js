@@ -264,14 +264,19 @@ class PushtallyPage {
         }
         this.isRunning = true;
         // Emptied first, so that a run that finds what the last one found is announced too.
-        this.status.textContent = '';
+        this.announce('');
         try {
             await this.handOverEditedTexts();
             await this.module.ccall('pushtally_analyse', null, [], [], {async: true});
         } finally {
             this.isRunning = false;
         }
-        this.status.textContent = this.resultSummary();
+        this.announce(this.resultSummary());
+    }
+
+    // A short news for screen readers, in the status line.
+    announce(news) {
+        this.status.textContent = news;
     }
 
     edited(name) {

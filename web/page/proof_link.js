@@ -15,6 +15,8 @@ const proofLinkLimit = 64 * 1024;
 // What a link may unpack to: far more than any real level and solution, far less than a small
 // link crafted to unpack to gigabytes.
 const proofLinkUnpackedLimit = 256 * 1024 * 1024;
+// How long "Copy link" shows its answer in place of its caption: long enough to be read.
+const proofLinkAnswerMilliseconds = 2000;
 
 // A link that cannot be made or read, with the message that says why.
 class ProofLinkError extends Error {}
@@ -134,8 +136,12 @@ class ProofLink {
     // a box to copy by hand.
     static async copy(page) {
         // During a run the solution's area shows the letters done apart from those to come.
-        if (!page.isIdle())
+        if (!page.isIdle()) {
+            ProofLink.answer(page, 'After the run',
+                             'No link during a run: the solution\'s area holds only the letters '
+                             + 'done so far. Copy the link when the run ends.');
             return;
+        }
         let address;
         try {
             address = await ProofLink.address(page.areas.get('txtGivenMap').text(),
@@ -151,7 +157,22 @@ class ProofLink {
             await navigator.clipboard.writeText(address);
         } catch {
             await ProofLink.showByHand(address);
+            return;
         }
+        ProofLink.answer(page, 'Link copied', 'Link copied');
+    }
+
+    // Says what a press of "Copy link" did: in the button's place for a moment, and to screen
+    // readers in the status line.
+    static answer(page, shown, news) {
+        const button = page.elements.get('cmdCopyLink');
+        clearTimeout(ProofLink.answerTimer);
+        button.textContent = shown;
+        ProofLink.answerTimer = setTimeout(() => {
+            button.textContent = page.layout.controls.find(
+                (control) => control.name === 'cmdCopyLink').caption;
+        }, proofLinkAnswerMilliseconds);
+        page.announce(news);
     }
 
     // The link of the page's address, if it carries one, into the areas and the rule; a link
@@ -193,3 +214,5 @@ class ProofLink {
         return closed;
     }
 }
+
+ProofLink.answerTimer = 0;
