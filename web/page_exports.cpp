@@ -86,6 +86,11 @@ EMSCRIPTEN_KEEPALIVE int pushtally_is_idle()
     return page->isIdle() ? 1 : 0;
 }
 
+EMSCRIPTEN_KEEPALIVE const char *pushtally_run_summary()
+{
+    return keep(page->runSummary());
+}
+
 // A file's bytes, decoded here as the checker decodes a file: {"level": ..., "solution": ...} for
 // a plain file, which goes into its area as it stands; {"collection": listing} for any other,
 // kept for pushtally_choose; {} for a file that holds no level, solution or collection.

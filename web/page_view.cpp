@@ -2,6 +2,7 @@
 
 #include "core/unicode_text.h"
 #include "view/control_table.h"
+#include "view/run_summary.h"
 
 #include <emscripten.h>
 
@@ -104,6 +105,11 @@ void PageView::resetClicked()
 
 // The edit applies to the text that was on screen: while a replay runs ahead of the screen, the
 // user changed what they saw.
+std::string PageView::runSummary() const
+{
+    return ::runSummary(m_fields);
+}
+
 void PageView::areaEdited(Field area)
 {
     m_heldByPage.set(indexOf(area));

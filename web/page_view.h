@@ -43,6 +43,8 @@ public:
 
     // No run is under way: the texts may be replaced by opening a file.
     bool isIdle() const { return m_logic.AnalysisIdle; }
+    // What the last run came to, in one sentence, as the window tells screen readers.
+    std::string runSummary() const;
 
     void SetCaption(Field label, std::string_view text) override;
     void SetCount(Field label, std::int32_t value) override;

@@ -3,6 +3,7 @@
 #include "core/run_failure.h"
 #include "core/unicode_text.h"
 #include "view/control_table.h"
+#include "view/run_summary.h"
 #include "window/area_text.h"
 #include "window/count_label.h"
 #include "window/file_opener.h"
@@ -435,7 +436,7 @@ void PushtallyWindow::bindEvents()
                 finishHandler();
                 // Told once, when the run is over, not at every step it showed.
                 if (m_logic.AnalysisIdle)
-                    m_runStatus->announce(runSummary(m_fields));
+                    m_runStatus->announce(QString::fromStdString(runSummary(m_fields)));
             });
     connect(m_resetButton, &QPushButton::clicked, this, [this] {
         m_logic.cmdSlowDown_Click();

@@ -1,9 +1,6 @@
 #include "window/run_status.h"
 
-#include "view/field_values.h"
-
 #include <QAccessibleWidget>
-#include <QStringList>
 
 namespace {
 
@@ -30,34 +27,6 @@ QAccessibleInterface *runStatusAccessible(const QString &className, QObject *obj
     return nullptr;
 }
 
-QString field(const FieldValues &fields, Field which)
-{
-    return QString::fromStdString(fields.text(which));
-}
-
-// "1 error", "2 errors": a count as the field shows it, with its noun.
-QString counted(const FieldValues &fields, Field which, const char *one, const char *many)
-{
-    const QString count = field(fields, which);
-    return count + QLatin1Char(' ') + QLatin1String(count == QLatin1String("1") ? one : many);
-}
-
-// Why a level is not valid: the counts that break its rules.
-QStringList levelFaults(const FieldValues &fields)
-{
-    QStringList faults;
-    if (field(fields, Field::lblErrors) != QLatin1String("0"))
-        faults << counted(fields, Field::lblErrors, "error", "errors");
-    if (field(fields, Field::lblBoxes) != field(fields, Field::lblGoals))
-        faults << counted(fields, Field::lblBoxes, "box", "boxes")
-               << counted(fields, Field::lblGoals, "goal", "goals");
-    else if (field(fields, Field::lblBoxes) == QLatin1String("0"))
-        faults << QStringLiteral("no boxes");
-    if (field(fields, Field::lblMann) != QLatin1String("1"))
-        faults << counted(fields, Field::lblMann, "sokoban", "sokobans");
-    return faults;
-}
-
 } // namespace
 
 RunStatus::RunStatus(QWidget *parent)
@@ -80,24 +49,4 @@ void RunStatus::announce(const QString &summary)
         QAccessibleEvent event(this, type);
         QAccessible::updateAccessibility(&event);
     }
-}
-
-QString runSummary(const FieldValues &fields)
-{
-    if (field(fields, Field::lblValidMap) != QLatin1String("YES"))
-        return (QStringList(QStringLiteral("Level not valid")) + levelFaults(fields))
-            .join(QStringLiteral(", "));
-    const QString moves = counted(fields, Field::lblMoves, "move", "moves");
-    const QString pushes = counted(fields, Field::lblPushes, "push", "pushes");
-    if (field(fields, Field::lblValidSolution) == QLatin1String("YES"))
-        return QStringList({QStringLiteral("Solution valid"), moves, pushes})
-            .join(QStringLiteral(", "));
-    QStringList parts(QStringLiteral("Solution not valid"));
-    parts << (field(fields, Field::lblSolved) == QLatin1String("YES")
-                  ? QStringLiteral("map solved")
-                  : QStringLiteral("map not solved"));
-    if (field(fields, Field::lblSolErrors) != QLatin1String("0"))
-        parts << counted(fields, Field::lblSolErrors, "error", "errors");
-    parts << moves << pushes;
-    return parts.join(QStringLiteral(", "));
 }

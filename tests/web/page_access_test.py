@@ -194,11 +194,12 @@ class ResultsTest(PageCase):
     def test_a_run_is_announced_once_at_its_end(self):
         for level, solution, announced in [
                 (LEVEL, "RRdlldRR", "Solution valid, 8 moves, 4 pushes"),
-                # Valid only where it solves the level.
-                (LEVEL, "RRdl", "Solution not valid, 0 errors, 4 moves, 2 pushes"),
-                (LEVEL, "RRRR", "Solution not valid, 1 error, 3 moves, 3 pushes"),
-                (LEVEL, "", "Solution not valid, 0 errors, 0 moves, 0 pushes"),
-                ("\ufeff" + LEVEL, "RRdlldRR", "Level not valid, 1 error")]:
+                # Valid only where it solves the level: the window's sentences.
+                (LEVEL, "RRdl", "Solution not valid, map not solved, 4 moves, 2 pushes"),
+                (LEVEL, "RRRR", "Solution not valid, map not solved, 1 error, 3 moves, 3 pushes"),
+                (LEVEL, "", "Solution not valid, map not solved, 0 moves, 0 pushes"),
+                ("\ufeff" + LEVEL, "RRdlldRR", "Level not valid, 1 error"),
+                (LEVEL.replace("@", " "), "", "Level not valid, 0 sokobans")]:
             with self.subTest(level=level, solution=solution):
                 self.open_page(browsers.page_address(self.server))
                 self.assertEqual(self.announced(level, solution), [announced])

@@ -149,20 +149,6 @@ class PushtallyPage {
         this.window.append(this.status);
     }
 
-    // What a run found, in one sentence: the level's verdict where it is not valid, else the
-    // solution's (valid where it solves the level), with its errors, moves and pushes.
-    resultSummary() {
-        const shown = (name) => this.shown.get(name) || '';
-        const counted = (name, one, many) => shown(name) + ' ' + (shown(name) === '1' ? one : many);
-        if (shown('lblValidMap') !== 'YES')
-            return 'Level not valid, ' + counted('lblErrors', 'error', 'errors');
-        const counts = counted('lblMoves', 'move', 'moves') + ', '
-                       + counted('lblPushes', 'push', 'pushes');
-        if (shown('lblValidSolution') === 'YES')
-            return 'Solution valid, ' + counts;
-        return 'Solution not valid, ' + counted('lblSolErrors', 'error', 'errors') + ', ' + counts;
-    }
-
     // The controls in the order a screen reader reads them and Tab goes through them: those that
     // take the focus in the window's tab order, each after the caption that names it, then those
     // of the page alone, then the frames and the rest, each frame's labels line by line.
@@ -271,7 +257,7 @@ class PushtallyPage {
         } finally {
             this.isRunning = false;
         }
-        this.announce(this.resultSummary());
+        this.announce(this.module.UTF8ToString(this.call('pushtally_run_summary')));
     }
 
     // A short news for screen readers, in the status line.
