@@ -12,10 +12,10 @@ After every operation the area keeps the model's string exactly, shows it with L
 breaks (cut, with its note, when long), and its selection stands where the model's is drawn:
 after an edit the cursor stands after what was put in, after a drop the dropped text is
 selected; a cut or a copy takes the selected text. A place in the note stands for the end of the
-text, and an edit that leaves the cursor in the hidden rest short of the end leaves it at the
-cut. Undo may take back a run of typing at once, so undo and redo must give back a text the model
-had, in its order; at the end, undoing everything gives back the empty text the page started
-with.
+text, and an edit that leaves the cursor in the hidden rest short of the end shows the text as
+far as the cursor, so that the cursor is drawn where it stands. Undo may take back a run of
+typing at once, so undo and redo must give back a text the model had, in its order; at the end,
+undoing everything gives back the empty text the page started with.
 
 Chromium gets real drags and drops (DevTools' mouse and drag input) and real compositions
 (Input.imeSetComposition, Input.insertText). Firefox gets real compositions through its text
@@ -68,12 +68,12 @@ def kept_index(text, shown_index):
         kept = pair + 2
 
 
-def is_partial(text):
-    return len(text) > SHOWN_LIMIT
+def is_partial(text, cut=SHOWN_LIMIT):
+    return len(text) > cut
 
 
-def shown_part(text):
-    return shown(text[:SHOWN_LIMIT]) if is_partial(text) else shown(text)
+def shown_part(text, cut=SHOWN_LIMIT):
+    return shown(text[:cut]) if is_partial(text, cut) else shown(text)
 
 
 def described(text):
@@ -100,10 +100,24 @@ class Model:
         self.start = self.end = 0
         self.undo = []
         self.redo = []
+        # The units of the text that the area shows before its note: the first SHOWN_LIMIT, or
+        # as far as the cursor that an edit left in the rest short of its end.
+        self.cut = SHOWN_LIMIT
+
+    def part(self):
+        return shown_part(self.text, self.cut)
+
+    def is_partial(self):
+        return is_partial(self.text, self.cut)
+
+    def edited(self):
+        """After an edit, the area shows the text as far as the cursor where it stands hidden."""
+        caret = self.end
+        self.cut = caret if SHOWN_LIMIT < caret < len(self.text) else SHOWN_LIMIT
 
     def kept_at(self, shown_index):
         """The place in the text of a place in the area: one in the note is the end of the text."""
-        if shown_index > len(shown_part(self.text)):
+        if shown_index > len(self.part()):
             return len(self.text)
         return kept_index(self.text, shown_index)
 
@@ -114,8 +128,8 @@ class Model:
     def shown_at(self, at, value_length):
         """Where the area draws a place in the text: the end of a text shown in part at the end
         of the area, any other hidden place at the cut."""
-        part = shown_part(self.text)
-        if is_partial(self.text) and at == len(self.text):
+        part = self.part()
+        if self.is_partial() and at == len(self.text):
             return value_length
         if at >= kept_index(self.text, len(part)):
             return len(part)
@@ -129,6 +143,7 @@ class Model:
             self.redo = []
         self.text = text
         self.start, self.end = start, end
+        self.edited()
 
     def replace(self, text):
         """Replaces the selection with the text, the cursor after it."""
@@ -136,21 +151,24 @@ class Model:
         self.redo = []
         self.text = self.text[:self.start] + text + self.text[self.end:]
         self.start = self.end = self.start + len(text)
+        self.edited()
 
     def drop(self, at, text, dragged):
         """Text dropped at a place, selected after; the dragged range, if it came from the
-        text, moves there, and dropped onto itself nothing changes."""
+        text, moves there, and dropped onto itself nothing changes, not even the selection.
+        False when nothing changed."""
         if dragged is None:
             self.set_text(self.text[:at] + text + self.text[at:], at, at + len(text))
-            return
+            return True
         start, end = dragged
         if start <= at <= end:
-            return
+            return False
         moved = self.text[start:end]
         rest = self.text[:start] + self.text[end:]
         if at > end:
             at -= len(moved)
         self.set_text(rest[:at] + moved + rest[at:], at, at + len(moved))
+        return True
 
     def delete(self, is_backward):
         """Backspace or Delete: the selection, else the character (a CR LF is one) before or
@@ -180,6 +198,7 @@ class Model:
                 for _ in range(depth - 1):
                     other.append(steps.pop())
                 self.text = steps.pop()
+                self.cut = SHOWN_LIMIT
                 return True
         return False
 
@@ -223,11 +242,11 @@ class AreaTester:
             # note are brought up to date when the composition ends.
             self.shown_selection = (start, end)
             return
-        part = shown_part(model.text)
+        part = model.part()
         if not value.startswith(part):
             self.fail("the area does not show the text: " + first_difference(part, value))
-        if is_partial(model.text):
-            note = "[... {:,} more characters".format(len(model.text) - SHOWN_LIMIT)
+        if model.is_partial():
+            note = "[... {:,} more characters".format(len(model.text) - model.cut)
             if not value[len(part):].startswith("\n\n" + note):
                 self.fail("no note of the hidden rest after the shown part: %r"
                           % value[len(part):len(part) + 80])
@@ -277,30 +296,30 @@ class AreaTester:
     def shown_position(self):
         """A position in what the area shows, most often at a place where faults hide: the
         ends, next to line breaks, at the cut."""
-        part = shown_part(self.model.text)
+        part = self.model.part()
         kind = self.random.random()
         if kind < 0.2 or not part:
             return self.random.choice([0, len(part)])
         if kind < 0.5 and "\n" in part:
             breaks = [i for i in range(max(0, len(part) - 200), len(part)) if part[i] == "\n"] \
-                if is_partial(self.model.text) and self.random.random() < 0.5 \
+                if self.model.is_partial() and self.random.random() < 0.5 \
                 else [i for i, c in enumerate(part[:2000]) if c == "\n"]
             if breaks:
                 return min(len(part), self.random.choice(breaks) + self.random.choice([0, 1]))
-        if kind < 0.7 and is_partial(self.model.text):
+        if kind < 0.7 and self.model.is_partial():
             return max(0, len(part) - self.random.randint(0, 5))
         return self.random.randint(0, len(part))
 
     def select(self):
-        length = len(shown_part(self.model.text))
+        length = len(self.model.part())
         start = self.shown_position()
         end = start if self.random.random() < 0.4 else self.shown_position()
         start, end = min(start, end), max(start, end)
         kind = self.random.random()
-        if is_partial(self.model.text) and kind < 0.3:
+        if self.model.is_partial() and kind < 0.3:
             # Into the note, which stands for the hidden rest.
             end = length + self.random.randint(1, 30)
-        elif is_partial(self.model.text) and kind < 0.5:
+        elif self.model.is_partial() and kind < 0.5:
             # Up to the cut, which takes nothing hidden.
             start, end = min(start, length - 1), length
         self.log.append("select %d..%d" % (start, end))
@@ -465,8 +484,7 @@ class AreaTester:
                 send('dragstart', arguments[1], arguments[2]);
                 send('drop', arguments[3], arguments[4]);
                 send('dragend', arguments[3], arguments[4]);""", AREA, *press, x, y)
-        model.drop(model.kept_at(place), "", dragged)
-        self.check(True)
+        self.check(model.drop(model.kept_at(place), "", dragged))
 
     def mouse(self, kind, x, y):
         self.browser.execute_cdp_cmd("Input.dispatchMouseEvent", {

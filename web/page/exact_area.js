@@ -14,8 +14,9 @@
 // takes in any of it reaches the end of the text, so that a deletion, a cut, a copy, typing or a
 // paste over it act on the hidden rest too, as a plain editor holding the whole text would, and
 // a cursor in it stands at the end of the text. A selection that ends at the cut, before the
-// note, takes nothing hidden. An edit that would leave the cursor in the hidden rest short of
-// the end leaves it at the cut, where it is drawn; one at the end is drawn at the note's end.
+// note, takes nothing hidden. An edit that leaves the cursor in the hidden rest short of the end
+// shows the text as far as the cursor, which is drawn at the cut where it stands, so that typing
+// at the cut goes on in order; one at the end is drawn at the note's end.
 //
 // Edits that the browser makes itself and cannot be stopped, an input method's composition
 // above all, are followed as they come and the area shows the kept text again when they end.
@@ -96,12 +97,17 @@ class ExactArea {
         this.edit(0, this.kept.length, text);
     }
 
-    show(text, start = text.slice(0, shownLimit)) {
+    // Shows the text, its first shownLimit units where it is longer, or as far as `caret`, where
+    // an edit leaves the cursor in the rest short of its end: the cursor is then drawn where it
+    // stands, so that typing there goes on after what was typed.
+    show(text, start = text.slice(0, shownLimit), caret = -1) {
         this.kept = text;
-        this.isPartial = text.length > shownLimit;
+        const shownUnits = caret > shownLimit && caret < text.length ? caret : shownLimit;
+        this.isPartial = text.length > shownUnits;
         if (this.isPartial) {
-            this.shownPart = ExactArea.shownText(start);
-            this.shown = this.shownPart + '\n\n[... ' + (text.length - shownLimit).toLocaleString('en')
+            this.shownPart = ExactArea.shownText(shownUnits > shownLimit ? text.slice(0, shownUnits)
+                                                                          : start);
+            this.shown = this.shownPart + '\n\n[... ' + (text.length - shownUnits).toLocaleString('en')
                          + ' more characters not shown: a copy, a cut and "Analyse" take the'
                          + ' whole text]';
         } else {
@@ -135,7 +141,8 @@ class ExactArea {
     // cursor after the text.
     edit(from, to, text) {
         this.remember();
-        this.show(this.kept.slice(0, from) + text + this.kept.slice(to));
+        this.show(this.kept.slice(0, from) + text + this.kept.slice(to), undefined,
+                  from + text.length);
         this.placeCaret(from + text.length);
         this.onEdit();
     }
@@ -335,7 +342,7 @@ class ExactArea {
         // The text has grown longer than the area shows whole, from now on cut; or the edit has
         // put a kept CR next to an LF, which then make one line break, not the two shown.
         if (this.kept.length > shownLimit || this.joinsLineBreak(from)) {
-            this.show(this.kept);
+            this.show(this.kept, undefined, from + inserted.length);
             this.placeCaret(from + inserted.length);
         } else {
             this.shown = now;
@@ -424,7 +431,7 @@ class ExactArea {
             this.undoSteps.pop(); // cancelled, or committed as it was
         if (this.isPartial || this.kept.length > shownLimit
             || this.area.value !== ExactArea.shownText(this.kept)) {
-            this.show(this.kept);
+            this.show(this.kept, undefined, from + (event.data || '').length);
             this.placeCaret(from + (event.data || '').length);
         }
     }
@@ -454,13 +461,14 @@ class ExactArea {
             if (at > dragged.to)
                 at -= moved.length;
             this.remember();
-            this.show(rest.slice(0, at) + moved + rest.slice(at));
+            this.show(rest.slice(0, at) + moved + rest.slice(at), undefined, at + moved.length);
             this.select(at, at + moved.length);
         } else {
             if (dragged && event.dataTransfer.dropEffect !== 'copy')
                 dragged.area.edit(dragged.from, dragged.to, '');
             this.remember();
-            this.show(this.kept.slice(0, at) + text + this.kept.slice(at));
+            this.show(this.kept.slice(0, at) + text + this.kept.slice(at), undefined,
+                      at + text.length);
             this.select(at, at + text.length);
         }
         this.area.focus();
