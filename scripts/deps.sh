@@ -16,9 +16,11 @@ web_test_packages=("${web_packages[@]}" chromium chromium-driver firefox-esr pyt
 if ! command -v npm >/dev/null; then
     web_test_packages+=(npm)
 fi
+# jq runs the README's examples; ImageMagick's compare holds the pictures in docs/ to today's.
 test_packages=("${package_packages[@]}" libgtest-dev libgmock-dev libbenchmark-dev
                clang-14 libclang-rt-14-dev clang-format xvfb xauth "${web_test_packages[@]}"
-               dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi)
+               dbus at-spi2-core python3-gi gir1.2-atspi-2.0 python3-pyatspi
+               jq imagemagick)
 
 case "${1:-}" in
     run) wanted=("${run_packages[@]}") ;;
