@@ -19,6 +19,9 @@
 namespace {
 
 std::unique_ptr<PageView> page;
+// A browser over texts given straight, without the page: what the page's browser would show of
+// them, for the conformance run under Node.js.
+std::optional<SolutionBrowser> givenBrowser;
 std::optional<Collection> openedCollection; // the collection the page's chooser shows
 std::string answer;                         // the text last returned
 
@@ -89,6 +92,47 @@ EMSCRIPTEN_KEEPALIVE int pushtally_is_idle()
 EMSCRIPTEN_KEEPALIVE const char *pushtally_run_summary()
 {
     return keep(page->runSummary());
+}
+
+// The move browser over the run that has just ended, standing at its last point, with the page's
+// fields left as the run left them: pushtally_browse_to's JSON, or null where the run cannot be
+// browsed.
+EMSCRIPTEN_KEEPALIVE const char *pushtally_browse_start()
+{
+    if (!page->startBrowsing())
+        return keep("null");
+    SolutionBrowser &browser = *page->browser();
+    browser.goTo(browser.lastPoint());
+    return keep(pointJson(browser));
+}
+
+// Shows the point of the solution, clamped to those of the run, in the animated board and the
+// solution's area, and gives it as JSON (see pointJson).
+EMSCRIPTEN_KEEPALIVE const char *pushtally_browse_to(double point)
+{
+    page->browseTo(static_cast<std::int64_t>(point));
+    return keep(pointJson(*page->browser()));
+}
+
+// A browser of these texts, rule and answers (the letters y and n), as the page's would be after
+// a run on them that the person answered so: its JSON at point 0.
+EMSCRIPTEN_KEEPALIVE const char *pushtally_given_browser(const char *level, std::size_t levelSize,
+                                                         const char *solution,
+                                                         std::size_t solutionSize, int freeRule,
+                                                         const char *answers)
+{
+    RunInput run{
+        std::string(level, levelSize), std::string(solution, solutionSize), freeRule != 0, {}};
+    for (const char *letter = answers; *letter != '\0'; ++letter)
+        run.answers.push_back(*letter == 'y');
+    givenBrowser.emplace(std::move(run));
+    return keep(pointJson(*givenBrowser));
+}
+
+EMSCRIPTEN_KEEPALIVE const char *pushtally_given_browser_to(double point)
+{
+    givenBrowser->goTo(static_cast<std::int64_t>(point));
+    return keep(pointJson(*givenBrowser));
 }
 
 // A file's bytes, decoded here as the checker decodes a file: {"level": ..., "solution": ...} for

@@ -127,3 +127,18 @@ std::string openedJson(const OpenedTexts &texts)
         json["solution"] = *texts.solution;
     return dump(json);
 }
+
+std::string pointJson(const SolutionBrowser &browser)
+{
+    Json fields = Json::object();
+    for (int i = 0; i < fieldCount; ++i) {
+        const auto field = static_cast<Field>(i);
+        fields[std::string(fieldName(field))] = browser.analysis().text(field);
+    }
+    return dump({{"point", browser.point()},
+                 {"lastPoint", browser.lastPoint()},
+                 {"pointText", browser.pointText()},
+                 {"previousPush", browser.previousPush(browser.point())},
+                 {"nextPush", browser.nextPush(browser.point())},
+                 {"fields", fields}});
+}

@@ -2,6 +2,7 @@
 
 #include "files/collection.h"
 #include "files/file_opening.h"
+#include "headless/solution_browser.h"
 
 #include <string>
 
@@ -18,3 +19,7 @@ std::string collectionJson(const Collection &collection);
 
 // {"level": text, "solution": text}, each only when it goes into its area.
 std::string openedJson(const OpenedTexts &texts);
+
+// The move browser's point: {"point", "lastPoint", "pointText", "previousPush", "nextPush",
+// "fields": {every field's name: its text at the point}}.
+std::string pointJson(const SolutionBrowser &browser);

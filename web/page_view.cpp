@@ -1,6 +1,7 @@
 #include "web/page_view.h"
 
 #include "core/unicode_text.h"
+#include "view/board_picture.h"
 #include "view/control_table.h"
 #include "view/run_summary.h"
 
@@ -43,6 +44,13 @@ EM_JS(void, pageShowChange, (int field, std::size_t sharedStart, std::size_t sha
 // A note on a value label, for its tooltip and its description; empty for none.
 EM_JS(void, pageShowNote, (int field, const char *note, std::size_t size), {
     Module.page.showNote(field, Module.utf8Text(note, size));
+});
+// The squares of the animated board's picture, one Tile a byte, row by row.
+EM_JS(void, pageShowTiles, (int rows, int columns, const void *tiles), {
+    Module.page.showTiles(rows, columns, HEAPU8.slice(tiles, tiles + rows * columns));
+});
+EM_JS(void, pageBrowsingEnded, (), {
+    Module.page.browsingEnded();
 });
 EM_JS(void, pageShowReset, (int visible), {
     Module.page.showReset(visible !== 0);
@@ -87,12 +95,26 @@ void PageView::analyseClicked()
     m_pumpedAt = emscripten_get_now();
     m_shownAt = m_pumpedAt;
     m_frameInterval = frameMilliseconds;
+    // A press while a run holds the thread is ignored by the logic, and leaves its record be.
+    const bool isNewRun = m_logic.AnalysisIdle;
+    if (isNewRun) {
+        dropBrowser();
+        m_run = RunInput();
+        m_run.freeRule = m_logic.LuRdOption == 0;
+        m_isRunRecorded = true;
+        m_isRecording = true;
+    }
     m_logic.btnAnalyse_Click();
+    if (isNewRun)
+        m_isRecording = false;
     finishHandler();
 }
 
 void PageView::ruleLabelClicked()
 {
+    // The points of the last run were found under the rule it had.
+    dropBrowser();
+    m_isRunRecorded = false;
     m_logic.lblLuRdOption_Click();
     finishHandler();
 }
@@ -112,6 +134,10 @@ std::string PageView::runSummary() const
 
 void PageView::areaEdited(Field area)
 {
+    if (area == Field::txtGivenMap || area == Field::txtSolution) {
+        dropBrowser();
+        m_isRunRecorded = false;
+    }
     m_heldByPage.set(indexOf(area));
     m_isOnScreenUnknown.set(indexOf(area));
     // The view's copies of the text before the edit are read no more: a long text's are given
@@ -121,6 +147,37 @@ void PageView::areaEdited(Field area)
     m_behind.reset(indexOf(area));
     m_logic.areaChanged(area);
     finishHandler();
+}
+
+bool PageView::startBrowsing()
+{
+    dropBrowser();
+    if (!m_isRunRecorded || !m_logic.AnalysisIdle || m_fields.text(Field::lblValidMap) != "YES")
+        return false;
+    m_isRunRecorded = false;
+    m_browser.emplace(std::move(m_run));
+    return true;
+}
+
+void PageView::browseTo(std::int64_t point)
+{
+    m_browser->goTo(point);
+    const HeadlessAnalysis &analysis = m_browser->analysis();
+    m_fields.setText(Field::txtSolutionControl, analysis.text(Field::txtSolutionControl));
+    m_pointSplit.show(*m_browser);
+    m_fields.setDeferred(Field::txtSolution, m_pointSplit);
+    m_behind.set(indexOf(Field::txtSolutionControl));
+    m_behind.set(indexOf(Field::txtSolution));
+    // Read now, while the browser that builds it stands.
+    showFields();
+}
+
+void PageView::dropBrowser()
+{
+    if (!m_browser)
+        return;
+    m_browser.reset();
+    pageBrowsingEnded();
 }
 
 void PageView::finishHandler()
@@ -168,6 +225,12 @@ void PageView::showField(Field field)
     } else {
         pageShowText(static_cast<int>(field), text.data(), text.size(), focusUnits);
     }
+    // The picture is drawn from the squares of the board as shown, once a picture of the
+    // replay, as the text board is.
+    if (field == Field::txtSolutionControl) {
+        const BoardTiles tiles = boardTiles(text);
+        pageShowTiles(tiles.rows, tiles.columns, tiles.tiles.data());
+    }
     onScreen = text;
     m_isOnScreenUnknown.reset(indexOf(field));
 }
@@ -192,6 +255,10 @@ std::string PageView::GetText(Field area)
         takeText(area, std::string_view(text, size));
         std::free(text);
     }
+    if (m_isRecording && area == Field::txtGivenMap)
+        m_run.level = m_fields.text(area);
+    if (m_isRecording && area == Field::txtSolution)
+        m_run.solution = m_fields.text(area);
     return m_fields.text(area);
 }
 
@@ -228,6 +295,8 @@ std::int16_t PageView::AskYesNo(std::string_view message, std::string_view title
 {
     showFields();
     const bool yes = pageAsk(message.data(), message.size(), title.data(), title.size()) != 0;
+    if (m_isRecording)
+        m_run.answers.push_back(yes);
     return yes ? answerYes : answerNo;
 }
 

@@ -1,11 +1,14 @@
 #pragma once
 
 #include "core/pushtally.h"
+#include "headless/solution_browser.h"
 #include "view/analysis_view.h"
 #include "view/field_values.h"
+#include "web/point_split.h"
 
 #include <array>
 #include <bitset>
+#include <optional>
 #include <string>
 
 // The page's display surface: the logic runs against it as against the window, and the page's
@@ -46,6 +49,16 @@ public:
     // What the last run came to, in one sentence, as the window tells screen readers.
     std::string runSummary() const;
 
+    // The move browser over the last run, built from what the run was given once it has ended:
+    // false, and none, when the level could not be played or the texts or the rule changed
+    // meanwhile. An edit of the level or the solution, a switch of the rule and the next run
+    // drop it, and the page is told.
+    bool startBrowsing();
+    SolutionBrowser *browser() { return m_browser ? &*m_browser : nullptr; }
+    // Shows the browser's point in the animated board and the solution's area; the run's
+    // report stays as it was.
+    void browseTo(std::int64_t point);
+
     void SetCaption(Field label, std::string_view text) override;
     void SetCount(Field label, std::int32_t value) override;
     std::string GetText(Field area) override;
@@ -57,6 +70,7 @@ public:
     std::int32_t StepsPerPump() const override;
 
 private:
+    void dropBrowser();
     void finishHandler();
     void showFields();
     void showField(Field field);
@@ -73,4 +87,11 @@ private:
     double m_shownAt = 0.0;       // when a replay last showed its fields, in milliseconds
     double m_frameInterval = 0.0; // milliseconds between two pictures of a replay
     double m_pumpedAt = 0.0;      // when the replay last yielded to the browser
+
+    // What the run under way or the last one was given, recorded as the logic reads it.
+    RunInput m_run;
+    bool m_isRunRecorded = false; // m_run is the whole input of the last run, unchanged since
+    bool m_isRecording = false;
+    std::optional<SolutionBrowser> m_browser;
+    PointSplit m_pointSplit;
 };

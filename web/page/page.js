@@ -11,6 +11,9 @@ const handedOverPiece = 1 << 20;
 // on a virtual machine.
 const copiesOfALongText = 4;
 const warmedPiece = 1 << 22; // bytes: about 15 ms on a virtual machine at their first write
+// A screen touched with a finger, as a phone's or a tablet's, whatever its width.
+const touchScreen = window.matchMedia('(pointer: coarse)');
+const calmMotion = window.matchMedia('(prefers-reduced-motion: reduce)');
 
 class PushtallyPage {
     constructor(module) {
@@ -29,11 +32,16 @@ class PushtallyPage {
         this.layout.controls.push(ProofLink.control(this.layout));
 
         this.build();
+        this.moveBrowser = new MoveBrowser(this);
+        // Above the text board where the controls stand one under another, and before it in the
+        // order of the keyboard; beside the window where that is wide (page.css).
+        this.window.insertBefore(this.moveBrowser.element, this.elements.get('Label9'));
         module.page = this;
         module.ccall('pushtally_start', null);
         this.bindEvents();
         this.fitToScreen();
         window.addEventListener('resize', () => this.fitToScreen());
+        touchScreen.addEventListener('change', () => this.fitToScreen());
         this.elements.get(this.layout.tabOrder[0]).focus();
     }
 
@@ -163,10 +171,12 @@ class PushtallyPage {
         return [...new Set([...order, ...rest])];
     }
 
-    // The window's layout, in CSS pixels, where the screen is as wide as the window; on a
-    // narrower one, such as a phone's, the controls one under another at the screen's width.
+    // The window's layout, in CSS pixels, where the screen is as wide as the window and pointed
+    // at with a mouse; on a narrower one, and on any touch screen (a phone held sideways is
+    // wider than the window), the controls one under another at the screen's width, large
+    // enough to read and to touch.
     fitToScreen() {
-        const isWide = window.innerWidth >= this.layout.width + 2;
+        const isWide = window.innerWidth >= this.layout.width + 2 && !touchScreen.matches;
         document.body.classList.toggle('wide', isWide);
         document.body.classList.toggle('narrow', !isWide);
     }
@@ -257,7 +267,31 @@ class PushtallyPage {
         } finally {
             this.isRunning = false;
         }
-        this.announce(this.module.UTF8ToString(this.call('pushtally_run_summary')));
+        this.moveBrowser.start();
+        let news = this.module.UTF8ToString(this.call('pushtally_run_summary'));
+        this.bringVerdictIntoSight();
+        if (await ProofLink.openKept(this))
+            news += '. The link opened during the run fills the areas now.';
+        this.announce(news);
+    }
+
+    // Where the verdict of a run is out of sight, as on a phone, where the results stand far
+    // below "Analyse", its frame is scrolled to the top of the screen: the solution's, or the
+    // level's when the level is not valid.
+    bringVerdictIntoSight() {
+        const isLevelWrong = this.shown.get('lblValidMap') === 'NO';
+        const verdict = this.elements.get(isLevelWrong ? 'lblValidMap' : 'lblValidSolution');
+        const box = verdict.getBoundingClientRect();
+        if (box.top >= 0 && box.bottom <= window.innerHeight)
+            return;
+        this.elements.get(isLevelWrong ? 'frmMapControl' : 'Frame1').scrollIntoView(
+            {block: 'start', behavior: calmMotion.matches ? 'auto' : 'smooth'});
+    }
+
+    // Runs the analysis, then goes to the point of the solution, as a link to a point asks.
+    async analyseToPoint(point) {
+        await this.analyse();
+        this.moveBrowser.goTo(point);
     }
 
     // A short news for screen readers, in the status line.
@@ -384,6 +418,16 @@ class PushtallyPage {
 
     showNote(field, note) {
         this.counts.get(this.layout.fields[field]).setNote(note);
+    }
+
+    // The squares of the animated board, as the module read them from the board shown now.
+    showTiles(rows, columns, tiles) {
+        this.moveBrowser.picture.show(rows, columns, tiles,
+                                      this.areas.get('txtSolutionControl').text());
+    }
+
+    browsingEnded() {
+        this.moveBrowser.ended();
     }
 
     showReset(visible) {

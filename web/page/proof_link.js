@@ -5,7 +5,12 @@
 //
 // The fragment is "v1=" and then, in base64url, the JSON object {level, solution, LuRdOption}
 // compressed with the browser's own raw deflate. A later format takes a new version, so that an
-// old page says it cannot read the link rather than misreading it.
+// old page says it cannot read the link rather than misreading it. "&at=N" after it is a point
+// of the solution: opening such a link runs the analysis and goes to that point.
+//
+// A page opened from a file makes links to that file, which open only on the same computer; a
+// build given the page's address on the web writes it into the page, as its canonical link, and
+// the page's links from a file go there instead.
 'use strict';
 
 const proofLinkVersion = 'v1';
@@ -17,6 +22,7 @@ const proofLinkLimit = 64 * 1024;
 const proofLinkUnpackedLimit = 256 * 1024 * 1024;
 // How long "Copy link" shows its answer in place of its caption: long enough to be read.
 const proofLinkAnswerMilliseconds = 2000;
+const proofLinkLocalNote = 'It opens only on this computer, where the page\'s file is.';
 
 // A link that cannot be made or read, with the message that says why.
 class ProofLinkError extends Error {}
@@ -40,8 +46,8 @@ class ProofLink {
         };
     }
 
-    // The address of this page with the texts and the rule in its fragment.
-    static async address(level, solution, isFree) {
+    // The address of this page with the texts, the rule and any point in its fragment.
+    static async address(level, solution, isFree, at = null) {
         const json = JSON.stringify({level, solution, LuRdOption: isFree ? 0 : 1});
         const packed = await ProofLink.pass(new TextEncoder().encode(json),
                                             new CompressionStream('deflate-raw'), Infinity);
@@ -51,15 +57,29 @@ class ProofLink {
                 + Math.ceil(packed.length / 1024).toLocaleString('en') + ' KB, and a link holds '
                 + 'at most 64 KB. Share the files instead.');
         }
-        const address = location.href.replace(/#.*$/s, '');
-        return address + '#' + proofLinkVersion + '=' + ProofLink.toBase64Url(packed);
+        return ProofLink.pageAddress() + '#' + proofLinkVersion + '='
+               + ProofLink.toBase64Url(packed) + (at === null ? '' : '&at=' + at);
     }
 
-    // The texts and the rule of a fragment ("#v1=..."), or null for an address without one.
+    // The address of the page that links open: its own, or from a file the one the build gave.
+    static pageAddress() {
+        const published = document.querySelector('link[rel="canonical"]');
+        if (location.protocol === 'file:' && published)
+            return published.href;
+        return location.href.replace(/#.*$/s, '');
+    }
+
+    // Whether a link opens only on this computer: made from a file, with no address on the web.
+    static isLocal() {
+        return ProofLink.pageAddress().startsWith('file:');
+    }
+
+    // The texts, the rule and the point (or null) of a fragment ("#v1=...&at=N"), or null for an
+    // address without one.
     static async read(fragment) {
         if (fragment.replace(/^#/, '') === '')
             return null;
-        const found = /^#?(v\d+)=(.*)$/s.exec(fragment);
+        const found = /^#?(v\d+)=([^&]*)(?:&at=(\d+))?$/s.exec(fragment);
         if (!found) {
             throw new ProofLinkError('This address does not hold a link to a level and a '
                                      + 'solution.');
@@ -76,7 +96,8 @@ class ProofLink {
             if (typeof proof.level !== 'string' || typeof proof.solution !== 'string'
                 || (proof.LuRdOption !== 0 && proof.LuRdOption !== 1))
                 throw new Error('not a proof');
-            return {level: proof.level, solution: proof.solution, isFree: proof.LuRdOption === 0};
+            return {level: proof.level, solution: proof.solution, isFree: proof.LuRdOption === 0,
+                    at: found[3] === undefined ? null : Number(found[3])};
         } catch (error) {
             if (error instanceof ProofLinkError)
                 throw error;
@@ -146,7 +167,7 @@ class ProofLink {
         try {
             address = await ProofLink.address(page.areas.get('txtGivenMap').text(),
                                               page.areas.get('txtSolution').text(),
-                                              ProofLink.isFreeRule(page));
+                                              ProofLink.isFreeRule(page), page.moveBrowser.point);
         } catch (error) {
             if (!(error instanceof ProofLinkError))
                 throw error;
@@ -160,6 +181,10 @@ class ProofLink {
             return;
         }
         ProofLink.answer(page, 'Link copied', 'Link copied');
+        // Said in a box, which everyone sees and screen readers read, as it is not what one
+        // expects of a link.
+        if (ProofLink.isLocal())
+            await showMessage('Copy link', 'Link copied. ' + proofLinkLocalNote);
     }
 
     // Says what a press of "Copy link" did: in the button's place for a moment, and to screen
@@ -176,8 +201,12 @@ class ProofLink {
     }
 
     // The link of the page's address, if it carries one, into the areas and the rule; a link
-    // that cannot be read leaves the page as it is and says why.
+    // that cannot be read leaves the page as it is and says why. A link opened during a run,
+    // which the texts it judges must not change under, is kept for its end (openKept). Gives
+    // whether the link filled the areas.
     static async open(page) {
+        if (!page.isIdle())
+            return ProofLink.keep(page);
         let proof;
         try {
             proof = await ProofLink.read(location.hash);
@@ -185,15 +214,35 @@ class ProofLink {
             if (!(error instanceof ProofLinkError))
                 throw error;
             showMessage('Open link', error.message + ' The areas are left as they were.');
-            return;
+            return false;
         }
-        // Texts changed under a running analysis would not be the ones it judges.
-        if (!proof || !page.isIdle() || ModalBox.trap.length > 0)
-            return;
+        if (!proof)
+            return false;
+        // A run that started while the link was read.
+        if (!page.isIdle())
+            return ProofLink.keep(page);
         page.areas.get('txtGivenMap').replaceAll(proof.level);
         page.areas.get('txtSolution').replaceAll(proof.solution);
         if (proof.isFree !== ProofLink.isFreeRule(page))
             page.call('pushtally_switch_rule');
+        if (proof.at !== null)
+            page.analyseToPoint(proof.at);
+        return true;
+    }
+
+    static keep(page) {
+        ProofLink.isKept = true;
+        page.announce('The link opened fills the areas when the run ends.');
+        return false;
+    }
+
+    // At the end of a run, the link opened during it, the last one if there were several: the
+    // address the browser shows. Gives whether it filled the areas.
+    static openKept(page) {
+        if (!ProofLink.isKept)
+            return false;
+        ProofLink.isKept = false;
+        return ProofLink.open(page);
     }
 
     // A message with the address selected in a read-only field, for a copy by hand.
@@ -207,7 +256,8 @@ class ProofLink {
         field.style.boxSizing = 'border-box';
         field.setAttribute('aria-label', 'Link');
         const closed = ModalBox.show('Copy link', 'The browser keeps the clipboard from the page. '
-                                     + 'Copy the link below (Ctrl+C) and share it:',
+                                     + 'Copy the link below (Ctrl+C) and share it'
+                                     + (ProofLink.isLocal() ? '. ' + proofLinkLocalNote : ':'),
                                      ['OK'], 'OK', field);
         field.focus();
         field.select();
@@ -216,3 +266,4 @@ class ProofLink {
 }
 
 ProofLink.answerTimer = 0;
+ProofLink.isKept = false;
