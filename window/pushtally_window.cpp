@@ -5,6 +5,7 @@
 #include "view/control_table.h"
 #include "view/run_summary.h"
 #include "window/area_text.h"
+#include "window/board_window.h"
 #include "window/count_label.h"
 #include "window/file_opener.h"
 #include "window/long_text_area.h"
@@ -223,6 +224,7 @@ PushtallyWindow::PushtallyWindow(QWidget *parent)
     fill->setContentsMargins(0, 0, 0, 0);
     fill->addWidget(m_scroller);
     resize(layoutSize);
+    m_boardWindow = std::make_unique<BoardWindow>();
     buildControls();
     // Last, so that it comes last to a screen reader too.
     m_runStatus = new RunStatus(m_layout);
@@ -239,7 +241,8 @@ PushtallyWindow::PushtallyWindow(QWidget *parent)
             [this](const QString &text) { paste(Field::txtSolution, text); });
     connect(m_fileOpener, &FileOpener::opened, this, &PushtallyWindow::showOpened);
     for (const Field area : {Field::txtGivenMap, Field::txtSolution})
-        offerOpening(qobject_cast<LongTextArea *>(m_widgets[indexOf(area)]));
+        offerInMenu(qobject_cast<LongTextArea *>(m_widgets[indexOf(area)]),
+                    m_fileOpener->openAction());
     for (const Field area :
          {Field::txtGivenMap, Field::txtSolution, Field::txtSolutionControl, Field::txtUsedMap})
         m_widgets[indexOf(area)]->installEventFilter(this);
@@ -250,7 +253,35 @@ PushtallyWindow::PushtallyWindow(QWidget *parent)
     quit->setShortcutContext(Qt::WindowShortcut);
     addAction(quit);
     connect(quit, &QAction::triggered, this, &QWidget::close);
+    buildBoardWindow();
 }
+
+// The Board window opens and closes from a shortcut of either window and from the animated
+// board's menu; it stays as it was left while the program runs.
+void PushtallyWindow::buildBoardWindow()
+{
+    auto *toggle = new QAction(QStringLiteral("Board"), this);
+    toggle->setObjectName(QStringLiteral("actBoard"));
+    toggle->setCheckable(true);
+    toggle->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_B));
+    toggle->setShortcutContext(Qt::WindowShortcut);
+    addAction(toggle);
+    m_boardWindow->addAction(toggle);
+    connect(toggle, &QAction::toggled, m_boardWindow.get(), [this](bool isOpen) {
+        if (!isOpen) {
+            m_boardWindow->hide();
+            return;
+        }
+        m_boardWindow->show();
+        m_boardWindow->raise();
+        m_boardWindow->activateWindow();
+    });
+    connect(m_boardWindow.get(), &BoardWindow::shownChanged, toggle, &QAction::setChecked);
+    offerInMenu(qobject_cast<LongTextArea *>(m_widgets[indexOf(Field::txtSolutionControl)]),
+                toggle);
+}
+
+PushtallyWindow::~PushtallyWindow() = default;
 
 // The frame the platform puts around the window is known once the window is about to show.
 void PushtallyWindow::showEvent(QShowEvent *event)
@@ -318,15 +349,16 @@ void PushtallyWindow::showOpened(const QString &path, const QString &puzzle)
     setWindowModified(false);
 }
 
-// The layout has no menu bar, so "Open..." and its shortcut show in the areas it fills.
-void PushtallyWindow::offerOpening(LongTextArea *area)
+// The layout has no menu bar, so "Open..." and its shortcut show in the areas it fills, and
+// "Board" in the animated board.
+void PushtallyWindow::offerInMenu(LongTextArea *area, QAction *action)
 {
     area->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(area, &QWidget::customContextMenuRequested, this, [this, area](const QPoint &at) {
+    connect(area, &QWidget::customContextMenuRequested, this, [area, action](const QPoint &at) {
         QMenu *menu = area->createStandardContextMenu(at);
         menu->setAttribute(Qt::WA_DeleteOnClose);
         menu->addSeparator();
-        menu->addAction(m_fileOpener->openAction());
+        menu->addAction(action);
         menu->popup(area->viewport()->mapToGlobal(at));
     });
 }
@@ -430,18 +462,35 @@ void PushtallyWindow::bindEvents()
                 finishHandler();
             });
     connect(findChild<QPushButton *>(QStringLiteral("btnAnalyse")), &QPushButton::clicked, this,
-            [this] {
-                m_sincePumped.invalidate(); // a run hands over at its first step
-                m_logic.btnAnalyse_Click();
-                finishHandler();
-                // Told once, when the run is over, not at every step it showed.
-                if (m_logic.AnalysisIdle)
-                    m_runStatus->announce(QString::fromStdString(runSummary(m_fields)));
-            });
+            &PushtallyWindow::analyse);
     connect(m_resetButton, &QPushButton::clicked, this, [this] {
         m_logic.cmdSlowDown_Click();
         finishHandler();
     });
+}
+
+// A run's input is kept as "Analyse" takes it, and its answers as they are given, so that the
+// Board window steps through the very run that the window reports. A press during a run is
+// ignored by the logic, and here too.
+void PushtallyWindow::analyse()
+{
+    const bool isNewRun = m_logic.AnalysisIdle;
+    if (isNewRun) {
+        m_boardWindow->dropRun();
+        m_runInput = RunInput{m_fields.text(Field::txtGivenMap),
+                              m_fields.text(Field::txtSolution),
+                              m_logic.LuRdOption == 0,
+                              {}};
+    }
+    m_sincePumped.invalidate(); // a run hands over at its first step
+    m_logic.btnAnalyse_Click();
+    finishHandler();
+    if (!isNewRun || !m_logic.AnalysisIdle)
+        return;
+    // Told once, when the run is over, not at every step it showed.
+    m_runStatus->announce(QString::fromStdString(runSummary(m_fields)));
+    if (m_runInput && m_fields.text(Field::lblValidMap) == "YES")
+        m_boardWindow->offerRun(*std::exchange(m_runInput, std::nullopt));
 }
 
 // The user's edit replaces the stored text with what the widget holds, which is the text that
@@ -454,8 +503,13 @@ void PushtallyWindow::adoptEdit(Field area)
     m_onScreen[indexOf(area)] = widgetText(m_widgets[indexOf(area)]).toStdString();
     m_fields.setText(area, m_onScreen[indexOf(area)]);
     m_behind.reset(indexOf(area));
-    if (const auto opened = openedIndex(area); opened && !windowFilePath().isEmpty())
-        markEdit(m_openedTexts[*opened], std::move(before), m_onScreen[indexOf(area)]);
+    if (const auto opened = openedIndex(area)) {
+        // The last run's input is no longer what the areas hold.
+        m_runInput.reset();
+        m_boardWindow->dropRun();
+        if (!windowFilePath().isEmpty())
+            markEdit(m_openedTexts[*opened], std::move(before), m_onScreen[indexOf(area)]);
+    }
     m_logic.areaChanged(area);
     finishHandler();
 }
@@ -527,6 +581,8 @@ void PushtallyWindow::showField(Field field)
     const QString shown = userText(text);
     if (auto *area = qobject_cast<LongTextArea *>(widget)) {
         area->showText(shown, positionInSight(field));
+        if (field == Field::txtSolutionControl)
+            m_boardWindow->followBoard(text);
     } else if (auto *box = qobject_cast<QLineEdit *>(widget)) {
         box->setText(shown);
     } else if (auto *value = qobject_cast<CountLabel *>(widget)) {
@@ -613,7 +669,10 @@ std::int16_t PushtallyWindow::AskYesNo(std::string_view message, std::string_vie
 {
     showFields();
     QuestionBox box(fromUtf8(message), fromUtf8(title), this);
-    return box.askedYes() ? answerYes : answerNo;
+    const bool isYes = box.askedYes();
+    if (m_runInput)
+        m_runInput->answers.push_back(isYes);
+    return isYes ? answerYes : answerNo;
 }
 
 std::int32_t PushtallyWindow::StepsPerPump() const
@@ -659,5 +718,6 @@ void PushtallyWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    m_boardWindow->hide();
     QWidget::closeEvent(event);
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/pushtally.h"
+#include "headless/solution_browser.h"
 #include "view/analysis_view.h"
 #include "view/field_values.h"
 
@@ -9,10 +10,14 @@
 
 #include <array>
 #include <bitset>
+#include <memory>
+#include <optional>
 #include <string>
 
+class BoardWindow;
 class FileOpener;
 class LongTextArea;
+class QAction;
 class QPushButton;
 class QScrollArea;
 class RunStatus;
@@ -29,12 +34,16 @@ class PushtallyWindow : public QWidget, public AnalysisView
     Q_OBJECT
 public:
     explicit PushtallyWindow(QWidget *parent = nullptr);
+    ~PushtallyWindow() override;
 
     // The logic behind the window, for tests and benchmarks that check its state.
     const Pushtally &logic() const { return m_logic; }
 
     // Opens a level, solution or collection file as "Open..." does.
     void openFile(const QString &path);
+    // The "Board" window, open or closed, which the window keeps while the program runs.
+    BoardWindow *boardWindow() const { return m_boardWindow.get(); }
+
     // Opens it once the window is on the screen, so that a question or a refusal about it
     // opens over the window: for a file named on the command line.
     void openFileOnceShown(const QString &path);
@@ -60,7 +69,9 @@ private:
     void nameByCaptions();
     void bindEvents();
     void fitScreen();
-    void offerOpening(LongTextArea *area);
+    void offerInMenu(LongTextArea *area, QAction *action);
+    void buildBoardWindow();
+    void analyse();
     void openContextMenu(LongTextArea *area);
     void focusBeforeReset();
     void showOpened(const QString &path, const QString &puzzle);
@@ -102,4 +113,9 @@ private:
     std::array<OpenedText, 2> m_openedTexts; // the level and the solution, for the title's mark
     FileOpener *m_fileOpener = nullptr;
     QString m_fileToOpen; // named before the window was on the screen
+    // A window of its own, with no parent, so that Tab goes round its controls only.
+    std::unique_ptr<BoardWindow> m_boardWindow;
+    // What the last run was given, its answers as they were given, while neither the level nor
+    // the solution has been edited since "Analyse".
+    std::optional<RunInput> m_runInput;
 };
