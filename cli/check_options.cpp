@@ -5,7 +5,25 @@
 #include <CLI/CLI.hpp>
 
 #include <algorithm>
+#include <limits>
 #include <ostream>
+
+namespace {
+
+// A point of more characters than any text holds is the whole text.
+std::int64_t pointValue(const std::string &digits)
+{
+    constexpr std::int64_t largest = std::numeric_limits<std::int64_t>::max();
+    std::int64_t value = 0;
+    for (char digit : digits) {
+        if (value > (largest - (digit - '0')) / 10)
+            return largest;
+        value = value * 10 + (digit - '0');
+    }
+    return value;
+}
+
+} // namespace
 
 std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
                                               std::ostream &helpOut)
@@ -27,11 +45,25 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
               });
     app.add_flag("--correct", options.correctAll, "Answer Yes to every correction question")
         ->excludes(answers);
+    std::string at;
+    auto *atOption
+        = app.add_option("--at", at,
+                         "Report the point after the solution's first N characters, as an "
+                         "analysis of those alone: 0 is the start position, past the end the "
+                         "whole text; for a level and its solution, not for collections")
+              ->type_name("N")
+              ->check([](const std::string &point) {
+                  return !point.empty()
+                                 && point.find_first_not_of("0123456789") == std::string::npos
+                             ? std::string()
+                             : "the point is a number of characters from 0, not '" + point + "'";
+              });
     app.add_flag("--json", options.json,
                  "Report as one JSON object; for collections, one line per moves section");
     app.add_flag("--collection", options.collection,
                  "Read every file as a collection (SOK or XSB style), also when there are two or "
-                 "the one file is a level alone");
+                 "the one file is a level alone")
+        ->excludes(atOption);
     app.add_option("-j,--jobs", options.jobs,
                    "Threads that check collections; default: one per core")
         ->type_name("N")
@@ -68,6 +100,8 @@ std::optional<CheckOptions> parseCheckOptions(int argc, const char *const *argv,
     } catch (const CLI::ParseError &error) {
         throw CheckError(std::string(error.what()) + " (see --help)");
     }
+    if (!at.empty())
+        options.at = pointValue(at);
     if (std::count(options.files.begin(), options.files.end(), "-") > 1)
         throw CheckError("standard input can give one of the files, not more");
     return options;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <iosfwd>
 #include <optional>
 #include <string>
@@ -13,6 +14,9 @@ struct CheckOptions
     bool correctAll = false;
     std::string answers;
     bool json = false;
+    // Report the point after the solution's first `at` characters instead of the whole text;
+    // for a level and its solution only.
+    std::optional<std::int64_t> at;
     // Every operand is a collection file, even when there are two or one holds a level alone.
     bool collection = false;
     // A level and its solution, or collection files; "-": standard input.

@@ -80,5 +80,10 @@ int runChecker(int argc, const char *const *argv, std::istream &in, std::ostream
         if (!holdsMoves(only) && boards(only) <= 1)
             return checkLevelAndSolution(std::move(texts.front()), std::string(), options, out);
     }
+    if (options.at) {
+        err << "pushtally-check: --at shows a point of one solution; these files are read as "
+               "collections, so give a level file and its solution file\n";
+        return checkNotRun;
+    }
     return checkCollections(files, options, out, err);
 }

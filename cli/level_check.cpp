@@ -5,6 +5,7 @@
 #include "cli/text_report.h"
 #include "core/unicode_text.h"
 #include "headless/headless_analysis.h"
+#include "headless/solution_browser.h"
 
 #include <deque>
 
@@ -25,9 +26,12 @@ std::deque<bool> scriptedAnswers(const CheckOptions &options)
 int checkLevelAndSolution(std::string level, std::string solution, const CheckOptions &options,
                           std::ostream &out)
 {
+    solution = validUtf8(std::move(solution));
+    if (options.at)
+        solution.resize(textBefore(solution, *options.at).size());
     HeadlessAnalysis analysis;
     analysis.view.scriptAnswers(scriptedAnswers(options), options.correctAll);
-    analysis.analyse(validUtf8(std::move(level)), validUtf8(std::move(solution)), options.freeRule);
+    analysis.analyse(validUtf8(std::move(level)), std::move(solution), options.freeRule);
 
     if (options.json)
         writeJsonReport(analysis, out);
