@@ -163,6 +163,14 @@ void BoardWindowTest::pointShowsTheFirstLettersRun_data()
     QTest::newRow("solves early") << PointCase{levelEText, "RRdlldRRuull", false, {}, 8, {7}};
     // Letter 7 stands between two pushes of one run.
     QTest::newRow("free rule") << PointCase{levelEText, "rrdlldrr", true, {}, 8, {7}};
+    // Two straight runs of pushes of one box: linear pushes and box changes part.
+    QTest::newRow("one box pushed two ways")
+        << PointCase{lfLines({"#######", "#     #", "#@$   #", "#     #", "#  .  #", "#######"}),
+                     "RurDD",
+                     false,
+                     {},
+                     5,
+                     {3}};
     QTest::newRow("into a wall") << PointCase{levelEText, "RRuu", false, {}, 2, {}};
     QTest::newRow("a letter that is no move")
         << PointCase{levelEText, "RR\xC3\xA9", false, {}, 2, {}};
@@ -376,7 +384,13 @@ void BoardWindowTest::pictureFollowsAPacedReplay()
     if (!boards.empty() && boards.front() == expected.front())
         boards.erase(boards.begin());
     expected.erase(expected.begin());
-    QCOMPARE(boards, expected);
+    const auto shown = [](const std::vector<std::string> &texts) {
+        QStringList list;
+        for (const std::string &text : texts)
+            list << QString::fromStdString(text);
+        return list;
+    };
+    QCOMPARE(shown(boards), shown(expected));
 }
 
 // An edit of the solution drops the browser, and the picture follows the main window's board,
