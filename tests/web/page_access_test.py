@@ -555,8 +555,8 @@ class ScreenReaderTest(PageCase):
         self.assertNotIn("txtGivenMap", [node["id"] for node in nodes])
 
 
-# What a small screen shows badly: a text under 14 pixels, a control or a chooser's row under 44
-# pixels tall, anything wider than the screen.
+# What a small or touched screen shows badly: a text under 14 pixels, a control or a chooser's row
+# under 44 pixels tall (a button also under 44 wide), anything wider than the screen.
 SMALL_SCREEN_FAULTS = """
     const faults = [];
     if (document.documentElement.scrollWidth > innerWidth)
@@ -564,14 +564,19 @@ SMALL_SCREEN_FAULTS = """
     for (const element of document.querySelectorAll('#pushtally *, .modal-box *')) {
         if (element.offsetParent === null || element.closest('.unseen'))  // not drawn
             continue;
-        const name = element.id || element.className;
-        const hasText = Array.from(element.childNodes).some(
+        const name = element.id || element.getAttribute('class');
+        // A mark inside a picture is drawn at the picture's scale, its text told by the picture's
+        // alternative.
+        const hasText = !element.closest('svg') && Array.from(element.childNodes).some(
             (node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim() !== '');
         if (hasText && parseFloat(getComputedStyle(element).fontSize) < 14)
             faults.push(name + ': text of ' + getComputedStyle(element).fontSize);
         const box = element.getBoundingClientRect();
-        if (element.matches('button, textarea, input, .chooser-list tbody tr') && box.height < 44)
+        if (element.matches('button, textarea, input, [tabindex], .chooser-list tbody tr')
+            && box.height < 44)
             faults.push(name + ': ' + box.height + ' px tall');
+        if (element.matches('button, [role=button]') && box.width < 44)
+            faults.push(name + ': ' + box.width + ' px wide');
         if (box.right > innerWidth || box.left < 0)
             faults.push(name + ': beyond the screen');
     }
@@ -596,28 +601,57 @@ class SmallScreenTest(PageCase):
         return self.run_js("return arguments[0].map((name) => "
                            "document.getElementById(name).getBoundingClientRect().toJSON())", names)
 
+    def wait_until_still(self):
+        """Waits for the end of a smooth scroll of the page: its place the same for some
+        frames."""
+        self.browser.set_script_timeout(30)
+        self.browser.execute_async_script("""
+            const done = arguments[arguments.length - 1];
+            let last = scrollY;
+            let stillFrames = 0;
+            const look = () => {
+                stillFrames = scrollY === last ? stillFrames + 1 : 0;
+                last = scrollY;
+                if (stillFrames >= 5)
+                    done();
+                else
+                    requestAnimationFrame(look);
+            };
+            requestAnimationFrame(look);""")
+
     def tap(self, name):
+        self.run_js("document.getElementById(arguments[0]).scrollIntoView({block: 'nearest'})",
+                    name)
         box = self.boxes([name])[0]
         point = {"x": box["x"] + box["width"] / 2, "y": box["y"] + box["height"] / 2}
         for kind, points in [("touchStart", [point]), ("touchEnd", [])]:
             self.browser.execute_cdp_cmd("Input.dispatchTouchEvent",
                                          {"type": kind, "touchPoints": points})
 
-    def test_phones_and_tablets_show_the_controls_one_under_another(self):
-        for width, height in [(390, 844), (768, 1024)]:
+    def test_touch_screens_of_every_shape_show_the_controls_one_under_another(self):
+        # A phone upright, a tablet, phones held sideways: wider than the window, yet touched.
+        for width, height, are_frames_side_by_side in [
+                (390, 844, False), (768, 1024, True), (844, 390, True), (915, 412, True)]:
             with self.subTest(screen="%dx%d" % (width, height)):
                 self.emulate(width, height, True)
                 self.paste("txtGivenMap", LEVEL)
                 self.paste("txtSolution", "RRdlldRR")
                 self.analyse()
                 self.wait_until_idle()
+                self.wait_until_still()
                 self.assertEqual(self.text("lblSolved"), "YES")
                 self.assertEqual(self.run_js(SMALL_SCREEN_FAULTS), [])
+                self.assertGreater(self.boxes(["txtSolution"])[0]["width"], width - 40)
+                # The frames at the screen's width, one under another, or side by side where
+                # the screen is wide enough for them.
                 frames = self.boxes(["Frame1", "Frame2", "frmMapControl"])
-                for upper, lower in zip(frames, frames[1:]):
-                    self.assertLessEqual(upper["bottom"], lower["top"])
-                for frame in frames:
-                    self.assertGreater(frame["width"], width - 40)
+                for left, right in zip(frames, frames[1:]):
+                    if are_frames_side_by_side:
+                        self.assertLessEqual(left["right"], right["left"])
+                        self.assertEqual(left["top"], right["top"])
+                    else:
+                        self.assertLessEqual(left["bottom"], right["top"])
+                self.assertGreater(frames[-1]["right"] - frames[0]["left"], width - 40)
                 # A tap on the rule switches it.
                 self.tap("lblLuRdOption")
                 self.assertEqual(self.text("lblLuRdOption"), FREE_RULE)
@@ -625,6 +659,61 @@ class SmallScreenTest(PageCase):
                 self.open_file(os.path.abspath(os.path.join(DATA, "collection.sok")))
                 self.wait_for("document.getElementById('dlgCollection') !== null")
                 self.assertEqual(self.run_js(SMALL_SCREEN_FAULTS), [])
+
+    def test_the_verdict_is_brought_into_sight_after_a_run(self):
+        in_sight = ("const box = document.getElementById(arguments[0]).getBoundingClientRect();"
+                    "return box.top >= 0 && box.bottom <= innerHeight;")
+        # The verdict of the solution, or of the level where the level is not valid, on a phone
+        # and on a smaller one, where the two are not in sight together.
+        level_wrong = "\ufeff" + LEVEL
+        for (width, height), level, verdict in [
+                ((390, 844), LEVEL, "lblValidSolution"), ((390, 844), level_wrong, "lblValidMap"),
+                ((320, 568), LEVEL, "lblValidSolution"), ((320, 568), level_wrong, "lblValidMap")]:
+            with self.subTest(screen="%dx%d" % (width, height), verdict=verdict):
+                self.emulate(width, height, True)
+                self.paste("txtGivenMap", level)
+                self.paste("txtSolution", "RRdlldRR")
+                # "Analyse" tapped at the foot of the screen, the results far below it.
+                self.run_js("document.getElementById('btnAnalyse')"
+                            ".scrollIntoView({block: 'end'})")
+                self.assertFalse(self.run_js(in_sight, verdict))
+                self.tap("btnAnalyse")
+                self.wait_until_idle()
+                self.wait_until_still()
+                self.assertTrue(self.run_js(in_sight, verdict))
+                self.assertEqual(self.text(verdict), "NO" if level == level_wrong else "YES")
+        # A verdict in sight, at the foot of the screen, stays where it is.
+        self.paste("txtGivenMap", LEVEL)
+        self.run_js("document.getElementById('btnAnalyse').click()")
+        self.wait_until_idle()
+        self.wait_until_still()
+        self.run_js("document.getElementById('lblValidSolution').scrollIntoView({block: 'end'})")
+        at = self.run_js("return scrollY")
+        self.run_js("document.getElementById('btnAnalyse').click()")
+        self.wait_until_idle()
+        self.wait_until_still()
+        self.assertEqual(self.run_js("return scrollY"), at)
+
+    def test_the_verdict_is_brought_into_sight_at_once_where_motion_is_reduced(self):
+        self.browser.execute_cdp_cmd("Emulation.setEmulatedMedia", {
+            "features": [{"name": "prefers-reduced-motion", "value": "reduce"}]})
+        self.addCleanup(self.browser.execute_cdp_cmd, "Emulation.setEmulatedMedia",
+                        {"features": []})
+        self.emulate(390, 844, True)
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", "RRdlldRR")
+        self.run_js("document.getElementById('btnAnalyse').scrollIntoView({block: 'end'})")
+        self.wait_until_still()
+        self.run_js("window.placesScrolledTo = [];"
+                    "addEventListener('scroll', () => window.placesScrolledTo.push(scrollY));")
+        self.tap("btnAnalyse")
+        self.wait_until_idle()
+        self.wait_until_still()
+        # One step, straight to the results.
+        self.assertEqual(self.run_js("return window.placesScrolledTo"),
+                         [self.run_js("return scrollY")])
+        box = self.boxes(["lblValidSolution"])[0]
+        self.assertTrue(box["top"] >= 0 and box["bottom"] <= 844, box)
 
     # Selecting by a long press is the phone browser's own gesture on a text area, which
     # headless Chromium's touch emulation does not make; what the page can spoil is held here:
@@ -666,19 +755,25 @@ class SmallScreenTest(PageCase):
                       " < visualViewport.height")
         self.assertEqual(self.focused(), "txtUsedMap")
 
-    def test_a_wide_screen_shows_the_window_centred(self):
-        self.emulate(1280, 800, False)
-        window = self.boxes(["pushtally"])[0]
-        self.assertEqual(window["width"], 792)
-        self.assertAlmostEqual(window["left"], 1280 - window["right"], delta=1)
-        # The window's places, under a band of 10 pixels that the rule switch grows into.
-        frame = self.boxes(["Frame1"])[0]
-        self.assertEqual((frame["left"] - window["left"], frame["top"] - window["top"]),
-                         (320, 314))
+    def test_a_screen_as_wide_as_the_window_with_a_mouse_shows_the_window_centred(self):
+        for width, height in [(1280, 800), (844, 390)]:
+            with self.subTest(screen="%dx%d" % (width, height)):
+                self.emulate(width, height, False)
+                window = self.boxes(["pushtally"])[0]
+                self.assertEqual(window["width"], 792)
+                # Centred beside the scroll bar, where the screen is lower than the window.
+                beside = self.run_js("return document.documentElement.clientWidth")
+                self.assertAlmostEqual(window["left"], beside - window["right"], delta=1)
+                # The window's places, under a band of 10 pixels that the rule switch grows
+                # into.
+                frame = self.boxes(["Frame1"])[0]
+                self.assertEqual((frame["left"] - window["left"], frame["top"] - window["top"]),
+                                 (320, 314))
 
 
-# The screens the page is audited at: a desktop's, a tablet's and a phone's, in CSS pixels.
-SCREENS = [(1280, 800), (768, 1024), (390, 844)]
+# The screens the page is audited at: a desktop's, a tablet's and a phone's upright and held
+# sideways, in CSS pixels.
+SCREENS = [(1280, 800), (768, 1024), (390, 844), (844, 390)]
 
 # The rules of WCAG 2.2 at levels A and AA, which the page claims: axe-core's default set leaves
 # some of them out, such as the size of what a finger or a pointer has to hit.
@@ -701,8 +796,8 @@ class AuditTest(PageCase):
     def show_at(self, width, height):
         """The page opened afresh on a screen of that size; a narrower one is touched, as a
         phone's or a tablet's is."""
+        is_touched = width < 1280
         if BROWSER == "chromium":
-            is_touched = width < 1280
             self.browser.execute_cdp_cmd("Emulation.setDeviceMetricsOverride", {
                 "width": width, "height": height, "deviceScaleFactor": 1, "mobile": is_touched})
             self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled",
@@ -713,11 +808,13 @@ class AuditTest(PageCase):
             scale = 1 if width >= 500 else 2
             self.browser.command("WebDriver:SetWindowRect", width=width * scale,
                                  height=height * scale)
+            self.point_firefox_with_a_finger(is_touched)
         self.open_page(browsers.page_address(self.server))
         if BROWSER == "firefox":
             self.zoom_firefox(scale)
             self.wait_for("innerWidth === %d" % width)
         self.assertEqual(self.run_js("return innerWidth"), width)
+        self.assertEqual(self.run_js("return matchMedia('(pointer: coarse)').matches"), is_touched)
 
     def tearDown(self):
         if BROWSER == "chromium":
@@ -725,10 +822,22 @@ class AuditTest(PageCase):
             self.browser.execute_cdp_cmd("Emulation.setTouchEmulationEnabled", {"enabled": False})
         else:
             self.zoom_firefox(1)
+            self.point_firefox_with_a_finger(False)
             self.browser.command("WebDriver:SetWindowRect", width=900, height=700)
 
     def zoom_firefox(self, scale):
         self.browser._in_chrome("gBrowser.selectedBrowser.fullZoom = arguments[0]", scale)
+
+    def point_firefox_with_a_finger(self, is_touched):
+        """Firefox's pointer made a coarse one that cannot hover, as a touch screen's is, or
+        given back."""
+        self.browser._in_chrome("""
+            for (const name of ['ui.primaryPointerCapabilities', 'ui.allPointerCapabilities']) {
+                if (arguments[0])
+                    Services.prefs.setIntPref(name, 1);  // coarse, no hover
+                else
+                    Services.prefs.clearUserPref(name);
+            }""", is_touched)
 
     def assert_audit_passes_at_every_screen(self, bring_about):
         for width, height in SCREENS:
