@@ -249,6 +249,97 @@ class ProofLinkTest(PageTestCase):
         self.analyse(answer_yes=True)
         self.assertEqual([self.text(name) for name in SOLUTION_FIELDS], CORRECTED_FIGURES)
 
+    def test_a_link_opened_during_a_run_fills_the_areas_when_it_ends(self):
+        self.open_page(self.address)
+        self.put_texts(LEVEL, "du" * 200 + "RRdlldRR")
+        slow_down = self.element("txtSlowDown")
+        slow_down.clear()
+        slow_down.send_keys("100")
+        self.element("btnAnalyse").click()
+        self.wait_for("!document.getElementById('cmdSlowDown').hidden")
+        # Two links pasted into the address bar in turn: the address bar shows the last.
+        level = "#####\n#@$.#\n#####\n"
+        for solution in ["L", "R"]:
+            self.run_js("location.hash = arguments[0]",
+                        link_fragment({"level": level, "solution": solution, "LuRdOption": 0}))
+        self.wait_for("document.getElementById('runStatus').textContent !== ''")
+        self.assertEqual(self.text("runStatus"),
+                         "The link opened fills the areas when the run ends.")
+        self.assertEqual(self.area_text("txtGivenMap"), LEVEL)
+        self.element("cmdSlowDown").click()
+        self.wait_for("document.getElementById('runStatus').textContent.includes('link')", 60)
+        self.assertEqual(self.text("runStatus"), "Solution valid, 408 moves, 4 pushes. "
+                                                 "The link opened during the run fills the areas "
+                                                 "now.")
+        self.assertEqual(self.area_text("txtGivenMap"), level)
+        self.assertEqual(self.area_text("txtSolution"), "R")
+        self.assertTrue(self.is_free_rule())
+        # Ready for "Analyse", as after a link opened at any other time.
+        self.assertEqual(self.text("lblMoves"), "")
+        self.analyse()
+        self.assertEqual(self.text("lblSolved"), "YES")
+
+    def copy_from(self, folder, is_clipboard_refused):
+        """Presses "Copy link" in the page opened from the file in the folder, and gives the
+        address it copied and the message it showed, if any."""
+        self.open_page((pathlib.Path(folder).resolve() / "pushtally.html").as_uri())
+        self.put_texts(LEVEL, WRONG_CASE)
+        # The clipboard as the page meets it; a test reads back what it took.
+        self.run_js("navigator.clipboard.writeText = (text) => {"
+                    "    window.copied = text;"
+                    "    return arguments[0] ? Promise.reject(new DOMException('refused', "
+                    "                                                          'NotAllowedError'))"
+                    "                        : Promise.resolve(); };", is_clipboard_refused)
+        self.element("cmdCopyLink").click()
+        self.wait_for("document.getElementById('btnModalOK') !== null"
+                      " || document.getElementById('runStatus').textContent !== ''")
+        is_message_shown = self.run_js("return document.getElementById('btnModalOK') !== null")
+        message = self.run_js("return document.querySelector('.modal-message').textContent") \
+            if is_message_shown else None
+        if is_clipboard_refused:
+            copied = self.element("txtLink").get_attribute("value")
+        else:
+            copied = self.run_js("return window.copied")
+        if is_message_shown:
+            self.element("btnModalOK").click()
+        return copied, message
+
+    def test_a_link_copied_from_the_file_system_says_it_opens_only_there(self):
+        page = (pathlib.Path(PAGE).resolve() / "pushtally.html").as_uri()
+        for is_clipboard_refused, message in [
+                (False, "Link copied. It opens only on this computer, where the page's file is."),
+                (True, "The browser keeps the clipboard from the page. Copy the link below "
+                       "(Ctrl+C) and share it. It opens only on this computer, where the page's "
+                       "file is.")]:
+            with self.subTest(is_clipboard_refused=is_clipboard_refused):
+                copied, shown = self.copy_from(PAGE, is_clipboard_refused)
+                self.assertTrue(copied.startswith(page + "#v1="), copied)
+                self.assertEqual(shown, message)
+                self.assertEqual(link_payload(copied),
+                                 {"level": LEVEL, "solution": WRONG_CASE, "LuRdOption": 1})
+        # Served, the link is the page's own address, and nothing more is said.
+        self.open_page(self.address)
+        self.put_texts(LEVEL, WRONG_CASE)
+        self.assertTrue(self.copy_link().startswith(self.address + "#v1="))
+        self.assertEqual(self.text("runStatus"), "Link copied")
+        self.assertFalse(self.run_js("return document.getElementById('btnModalOK') !== null"))
+
+    def test_a_link_copied_from_the_file_system_leads_to_the_page_on_the_web_if_built_so(self):
+        # The page as a build given its address on the web writes it, in a folder of the test's.
+        folder = tempfile.mkdtemp(prefix="pushtally-published-")
+        self.addCleanup(shutil.rmtree, folder, ignore_errors=True)
+        shutil.copytree(PAGE, folder, dirs_exist_ok=True)
+        published = "https://example.org/pushtally/pushtally.html"
+        html = pathlib.Path(folder, "pushtally.html")
+        html.write_text(html.read_text().replace(
+            "</head>", '<link rel="canonical" href="%s">\n</head>' % published))
+        copied, shown = self.copy_from(folder, False)
+        self.assertTrue(copied.startswith(published + "#v1="), copied)
+        self.assertIsNone(shown)
+        self.assertEqual(self.text("runStatus"), "Link copied")
+        self.assertEqual(link_payload(copied),
+                         {"level": LEVEL, "solution": WRONG_CASE, "LuRdOption": 1})
+
     def test_a_malformed_link_gets_a_message_and_the_page_stays_usable(self):
         whole = link_fragment({"level": LEVEL, "solution": WRONG_CASE, "LuRdOption": 1})
         damaged = "This link to a level and a solution is damaged or cut short, and cannot be read."
