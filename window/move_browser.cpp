@@ -10,10 +10,13 @@
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QLabel>
+#include <QTextCursor>
+#include <QTimer>
 #include <QVBoxLayout>
 
 #include <algorithm>
 #include <string_view>
+#include <utility>
 
 namespace {
 
@@ -164,10 +167,29 @@ void MoveBrowser::showPoint(int point)
     m_pointText->setText(pointText);
     for (std::size_t i = 0; i < std::size(pointCounts); ++i)
         m_counts[i]->setValue(QString::fromStdString(analysis.text(pointCounts[i].field)));
+    emit pointShown();
+    // Laying out a solution of megabytes again takes a tenth of a second, far longer than the
+    // analysis of a point: keys held down move the point at their own pace, and the split
+    // solution follows the last of them once the events that came meanwhile are handled.
+    if (!std::exchange(m_isSplitDue, true))
+        QTimer::singleShot(0, this, &MoveBrowser::showSplit);
+}
+
+void MoveBrowser::showSplit()
+{
+    m_isSplitDue = false;
+    if (!m_browser)
+        return;
     // The letters done end where the analysis's own text of them ends; that place stays in
     // sight.
-    const std::string &done = analysis.text(Field::txtSolution);
+    const std::string &done = m_browser->analysis().text(Field::txtSolution);
     m_split->showText(userText(m_browser->splitSolution()),
                       static_cast<qsizetype>(utf16Length(done)));
-    emit pointShown();
+    // Where no letter failed, the text is whole, with no blank line at the point: everything
+    // before the point is selected, so that the point shows.
+    QTextCursor before = m_split->textCursor();
+    const int point = before.position();
+    before.setPosition(0);
+    before.setPosition(point, QTextCursor::KeepAnchor);
+    m_split->setTextCursor(before);
 }

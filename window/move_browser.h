@@ -14,7 +14,8 @@ class PointSlider;
 class QLabel;
 
 // Steps through the solution of the last run, from its start to the last letter it replayed:
-// the point's slider and its text, the counts at the point and the whole solution split there.
+// the point's slider and its text, the counts at the point and the whole solution split there,
+// which follows the point as soon as the events that came with it are handled.
 // At every point those are what an analysis of the solution's first letters shows, with the
 // run's rule and answers, while the main window goes on showing the run's own report.
 class MoveBrowser : public QWidget
@@ -41,10 +42,12 @@ signals:
 
 private:
     void showPoint(int point);
+    void showSplit();
 
     std::unique_ptr<SolutionBrowser> m_browser;
     PointSlider *m_slider = nullptr;
     QLabel *m_pointText = nullptr;
     std::array<CountLabel *, 6> m_counts{};
     LongTextArea *m_split = nullptr;
+    bool m_isSplitDue = false; // the split solution shows an earlier point
 };

@@ -220,8 +220,8 @@ void BoardWindowTest::pointShowsTheFirstLettersRun()
                  QString::fromStdString(board));
         QCOMPARE(accessibleText(whole.picture(), QAccessible::Description), userText(board));
         const QString rest = solution.mid(point);
-        QCOMPARE(control<LongTextArea>(*whole.board(), "txtPointSolution")->text(),
-                 shownText(firstLetters.main, Field::txtSolution) + rest);
+        QTRY_COMPARE(control<LongTextArea>(*whole.board(), "txtPointSolution")->text(),
+                     shownText(firstLetters.main, Field::txtSolution) + rest);
         QCOMPARE(accessibleText(slider, QAccessible::Value),
                  control<QLabel>(*whole.board(), "lblPointText")->text());
         for (int i = 0; i < fieldCount; ++i) {
