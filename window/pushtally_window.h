@@ -41,12 +41,11 @@ public:
 
     // Opens a level, solution or collection file as "Open..." does.
     void openFile(const QString &path);
-    // The "Board" window, open or closed, which the window keeps while the program runs.
-    BoardWindow *boardWindow() const { return m_boardWindow.get(); }
-
     // Opens it once the window is on the screen, so that a question or a refusal about it
     // opens over the window: for a file named on the command line.
     void openFileOnceShown(const QString &path);
+    // The "Board" window, open or closed, which the window keeps while the program runs.
+    BoardWindow *boardWindow() const { return m_boardWindow.get(); }
 
     void SetCaption(Field label, std::string_view text) override;
     void SetCount(Field label, std::int32_t value) override;
