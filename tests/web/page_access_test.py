@@ -373,15 +373,51 @@ class KeyboardTest(PageCase):
             ".filter((element) => element.tabIndex > 0).map((element) => element.id)"), [])
         self.assertEqual(self.focused(), "txtGivenMap")
         order = []
-        for _ in range(7):
+        for _ in range(8):
             self.press(Keys.TAB)
             order.append(self.focused())
-        # "Reset to 0" is hidden until a paced replay runs.
+        # "Reset to 0" is hidden until a paced replay runs, and the move browser until a run
+        # has ended.
         self.assertEqual(order, ["lblLuRdOption", "txtSolution", "txtUsedMap", "btnAnalyse",
-                                 "txtSolutionControl", "txtSlowDown", "cmdOpen"])
+                                 "btnPicture", "txtSolutionControl", "txtSlowDown", "cmdOpen"])
         for expected in ["txtSlowDown", "txtSolutionControl"]:
             self.press(Keys.SHIFT, Keys.TAB)
             self.assertEqual(self.focused(), expected)
+
+    def test_the_board_panel_is_reached_and_used_by_the_keyboard_alone(self):
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", "RRdlldRR")
+        self.element("btnAnalyse").send_keys(Keys.SPACE)
+        self.wait_until_idle()
+        self.assertEqual(self.focused(), "btnAnalyse")
+        order = []
+        for _ in range(6):
+            self.press(Keys.TAB)
+            order.append(self.focused())
+        self.assertEqual(order, ["btnPicture", "boardPicture", "sldPoint", "btnPreviousPush",
+                                 "btnNextPush", "txtSolutionControl"])
+        slider_text = "return document.getElementById('sldPoint').getAttribute('aria-valuetext')"
+        # Back to the picture, whose keys move the point as the slider's do.
+        for _ in range(4):
+            self.press(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.focused(), "boardPicture")
+        self.press(Keys.HOME)
+        self.assertEqual(self.run_js(slider_text), "Letter 0 of 8: move 0, push 0")
+        self.press(Keys.TAB)
+        self.press(Keys.CONTROL, Keys.ARROW_RIGHT)
+        self.assertEqual(self.run_js(slider_text), "Letter 1 of 8: move 1, push 1")
+        self.press(Keys.TAB)
+        self.press(Keys.TAB)
+        self.press(Keys.ENTER)  # "Next push"
+        self.assertEqual(self.run_js(slider_text), "Letter 2 of 8: move 2, push 2")
+        # The switch hides the picture and shows it again.
+        for _ in range(4):
+            self.press(Keys.SHIFT, Keys.TAB)
+        self.assertEqual(self.focused(), "btnPicture")
+        for pressed, drawn in [("false", False), ("true", True)]:
+            self.press(Keys.SPACE)
+            self.assertEqual(self.element("btnPicture").get_attribute("aria-pressed"), pressed)
+            self.assertEqual(self.element("boardPicture").is_displayed(), drawn)
 
     def test_the_rule_switch_takes_the_focus_and_switches_with_space_and_enter(self):
         self.press(Keys.TAB)
@@ -452,7 +488,8 @@ class ScreenReaderTest(PageCase):
     def assert_controls_named(self, nodes):
         controls = [node for node in nodes
                     if node["role"] in ("textbox", "button", "switch", "listbox", "grid", "dialog",
-                                        "alertdialog", "checkbox", "combobox", "spinbutton")]
+                                        "alertdialog", "checkbox", "combobox", "spinbutton",
+                                        "slider", "image")]
         self.assertGreater(len(controls), 0)
         self.assertEqual([node for node in controls if not node["name"].strip()], [])
 
@@ -469,6 +506,7 @@ class ScreenReaderTest(PageCase):
             "lblLuRdOption": ("button", STRICT_RULE),
             "btnAnalyse": ("button", "Analyse"),
             "cmdOpen": ("button", "Open..."),
+            "btnPicture": ("button", "Board picture"),
         }
         for name, role_and_name in expected.items():
             self.assertEqual(roles_and_names.get(name), role_and_name, name)
@@ -477,6 +515,24 @@ class ScreenReaderTest(PageCase):
         roles_and_names = {node["id"]: (node["role"], node["name"]) for node in self.named_nodes()}
         self.assertEqual(roles_and_names["lblLuRdOption"], ("button", FREE_RULE))
         self.assertEqual(roles_and_names["txtSolution"], ("textbox", FREE_RULE))
+
+    def test_the_picture_is_read_as_the_text_board_and_the_slider_named(self):
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", "RRdlldRR")
+        self.analyse()
+        self.wait_until_idle()
+        self.element("sldPoint").send_keys(Keys.HOME)
+        nodes = self.named_nodes()
+        self.assert_controls_named(nodes)
+        roles_and_names = {node["id"]: (node["role"], node["name"]) for node in nodes}
+        # The board's lines, read one after another, each blank kept.
+        self.assertEqual(roles_and_names["boardPicture"],
+                         ("image", " ".join(line.replace(" ", "\u00a0")
+                                            for line in LEVEL.split("\r\n")[:-1])))
+        self.assertEqual(roles_and_names["sldPoint"], ("slider", "Point in the solution"))
+        # The tree gives the slider's number, not its value text, which the attribute holds.
+        self.assertEqual(self.element("sldPoint").get_attribute("aria-valuetext"),
+                         "Letter 0 of 8: move 0, push 0")
 
     def test_a_value_is_read_with_its_captions_and_the_result_announced(self):
         self.paste("txtGivenMap", LEVEL)
@@ -659,6 +715,42 @@ class SmallScreenTest(PageCase):
                 self.open_file(os.path.abspath(os.path.join(DATA, "collection.sok")))
                 self.wait_for("document.getElementById('dlgCollection') !== null")
                 self.assertEqual(self.run_js(SMALL_SCREEN_FAULTS), [])
+
+    def browse(self):
+        """A run, then the slider moved by a tap on it."""
+        self.paste("txtGivenMap", LEVEL)
+        self.paste("txtSolution", "RRdlldRR")
+        self.analyse()
+        self.wait_until_idle()
+        self.wait_until_still()
+        self.tap("sldPoint")
+        self.wait_for("window.pushtally.moveBrowser.point !== null")
+
+    def test_the_picture_stands_above_the_text_board_at_the_screens_width(self):
+        for width, height in [(390, 844), (844, 390)]:
+            with self.subTest(screen="%dx%d" % (width, height)):
+                self.emulate(width, height, True)
+                self.browse()
+                self.assertEqual(self.run_js(SMALL_SCREEN_FAULTS), [])
+                picture, caption = self.boxes(["boardPicture", "Label9"])
+                self.assertLessEqual(picture["bottom"], caption["top"])
+                self.assertGreater(picture["width"], width - 40)
+
+    def test_the_picture_stands_beside_the_window_where_there_is_room(self):
+        for width, height, is_beside in [(1280, 800, True), (1000, 800, False)]:
+            with self.subTest(screen="%dx%d" % (width, height)):
+                self.emulate(width, height, False)
+                self.browse()
+                window, panel, board = self.boxes(["pushtally", "boardPanel",
+                                                   "txtSolutionControl"])
+                if is_beside:
+                    self.assertLessEqual(panel["right"], window["left"])
+                    self.assertEqual(panel["top"], board["top"])
+                else:
+                    self.assertGreaterEqual(panel["top"], window["bottom"])
+                self.assertGreaterEqual(panel["left"], 0)
+                self.assertLessEqual(panel["right"], width)
+                self.assertEqual(self.run_js(DRAWING_FAULTS), [])
 
     def test_the_verdict_is_brought_into_sight_after_a_run(self):
         in_sight = ("const box = document.getElementById(arguments[0]).getBoundingClientRect();"
@@ -861,6 +953,16 @@ class AuditTest(PageCase):
             self.wait_until_idle()
             self.assertEqual(self.text("lblSolved"), "YES")
         self.assert_audit_passes_at_every_screen(analysed)
+
+    def test_while_browsing(self):
+        def browsing():
+            self.paste("txtGivenMap", LEVEL)
+            self.paste("txtSolution", "RRdlldRR")
+            self.analyse()
+            self.wait_until_idle()
+            self.element("sldPoint").send_keys(Keys.HOME)
+            self.assertEqual(self.run_js("return window.pushtally.moveBrowser.point"), 0)
+        self.assert_audit_passes_at_every_screen(browsing)
 
     def test_with_the_question_open(self):
         def asked():

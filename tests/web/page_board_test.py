@@ -64,13 +64,13 @@ class PictureTest(PageCase):
         self.assertEqual(self.run_js(DRAWN_SQUARES), SQUARES_ON_THE_GOAL)
         self.element("sldPoint").send_keys(Keys.HOME)
         self.assertEqual(self.run_js(DRAWN_SQUARES), SQUARES_AT_START)
-        # The picture's text alternative is the text board.
+        # The picture's text alternative is the text board, its blanks kept.
         self.assertEqual(self.element("boardPicture").get_attribute("aria-label"),
-                         SQUARES_LEVEL.rstrip("\n"))
+                         SQUARES_LEVEL.rstrip("\n").replace(" ", "\u00a0"))
         self.element("sldPoint").send_keys(Keys.END)
         self.assertEqual(self.run_js(DRAWN_SQUARES), SQUARES_ON_THE_GOAL)
         self.assertEqual(self.element("boardPicture").get_attribute("aria-label"),
-                         "  ####\n###  #\n# $*+#\n#    #\n######")
+                         "  ####\n###  #\n# $*+#\n#    #\n######".replace(" ", "\u00a0"))
 
     def test_the_picture_follows_a_paced_replay(self):
         """At every frame of a paced replay, read as the browser is about to paint it, the

@@ -61,7 +61,9 @@ class BoardPicture {
         this.element.hidden = true;
     }
 
-    // The squares, row by row, and the board's text, which is the picture's text alternative.
+    // The squares, row by row, and the board's text, which is the picture's text alternative:
+    // its lines, each blank kept as a no-break space, which the name of an element keeps where
+    // it would run blanks together.
     show(rows, columns, tiles, boardText) {
         if (rows !== this.rows || columns !== this.columns)
             this.layOut(rows, columns);
@@ -72,7 +74,9 @@ class BoardPicture {
         }
         this.drawn = tiles;
         this.element.hidden = rows === 0;
-        this.element.setAttribute('aria-label', boardText.replace(/\r\n?/g, '\n').trimEnd());
+        const lines = boardText.replace(/(\r\n?|\n)+$/, '').split(/\r\n?|\n/);
+        this.element.setAttribute('aria-label',
+                                  lines.map((line) => line.replace(/ /g, '\u00a0')).join('\n'));
     }
 
     // A square for each place of a board of that size, each showing nothing yet.
