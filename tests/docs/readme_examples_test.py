@@ -1,4 +1,4 @@
-#!/usr/bin/env python3
+#!/usr/bin/python3
 """The README's checker examples run as a reader pastes them, and print what the README shows.
 
 Every fenced block of README.md that holds a shell session (lines "$ COMMAND", each followed by
