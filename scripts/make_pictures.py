@@ -237,6 +237,9 @@ def remaking_command(names, builds, arguments):
 
 
 def check(pictures, builds, arguments):
+    if not shutil.which("compare"):
+        sys.exit("make_pictures: the check needs ImageMagick's compare (scripts/deps.sh test "
+                 "installs it)")
     os.makedirs(arguments.out, exist_ok=True)
     stale = []
     for picture in pictures:
