@@ -98,6 +98,10 @@ public:
     // The useful level.
     void ShowUsedMap();
 
+    // What stands between the letters done and those still to do in the split solution that a
+    // stopped replay shows: empty before the first replay.
+    const std::string &splitSeparator() const { return m_splitSeparator; }
+
     // Run state.
     bool AnalysisIdle = true;
     bool AnalysisCleared = false;

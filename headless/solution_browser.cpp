@@ -126,8 +126,14 @@ std::int32_t SolutionBrowser::nextPush(std::int32_t from) const
 
 std::string SolutionBrowser::splitSolution() const
 {
-    // The analysis split the letters it was given; the rest of the text follows them.
-    std::string split = m_analysis->text(Field::txtSolution);
+    // A level that cannot be played replays nothing and splits nothing.
+    if (m_analysis->text(Field::lblValidMap) != "YES")
+        return m_run.solution;
+    // The letters up to the point as the analysis replayed them, corrections included, then the
+    // rest of the text as a replay stopped there shows it.
+    const Pushtally &logic = m_analysis->logic;
+    std::string split = logic.Solution;
+    split += logic.splitSeparator();
     split += std::string_view(m_run.solution).substr(characterEnd(m_run.solution, m_point));
     return split;
 }

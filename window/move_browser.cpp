@@ -185,8 +185,7 @@ void MoveBrowser::showSplit()
     const std::string &done = m_browser->analysis().text(Field::txtSolution);
     m_split->showText(userText(m_browser->splitSolution()),
                       static_cast<qsizetype>(utf16Length(done)));
-    // Where no letter failed, the text is whole, with no blank line at the point: everything
-    // before the point is selected, so that the point shows.
+    // The letters done are selected too, so that the point shows at a glance.
     QTextCursor before = m_split->textCursor();
     const int point = before.position();
     before.setPosition(0);

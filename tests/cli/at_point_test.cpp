@@ -93,6 +93,16 @@ std::string shownText(const Json &text)
     return text.is_null() ? std::string() : text.get<std::string>();
 }
 
+// The whole solution split where the report of its first characters stops: those letters as the
+// report shows them, corrections made, a blank line and the rest; unsplit where the level could
+// not be played.
+std::string splitAt(const Json &report, const std::string &solution, std::size_t cut)
+{
+    if (report["level"]["valid"] != true)
+        return solution;
+    return shownText(report["solution"]["text"]) + "\r\n\r\n" + solution.substr(cut);
+}
+
 std::string jsonOf(const HeadlessAnalysis &analysis)
 {
     std::ostringstream out;
@@ -154,8 +164,7 @@ TEST(AtPoint, CheckerAndBrowserGiveTheReportOfTheFirstCharacters)
             else if (jsonOf(browser.goTo(point)) != expected.out)
                 difference = "the browser's point differs from the first characters alone";
             else if (browser.splitSolution()
-                     != shownText(Json::parse(expected.out)["solution"]["text"])
-                            + testCase.solution.substr(first.size()))
+                     != splitAt(Json::parse(expected.out), testCase.solution, first.size()))
                 difference = "the browser's split solution is not the whole text split there";
             if (!difference.empty()) {
                 ++failed;

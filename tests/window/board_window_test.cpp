@@ -219,9 +219,11 @@ void BoardWindowTest::pointShowsTheFirstLettersRun()
         QCOMPARE(QString::fromStdString(whole.picture()->boardText()),
                  QString::fromStdString(board));
         QCOMPARE(accessibleText(whole.picture(), QAccessible::Description), userText(board));
+        // The letters done as the first letters' run shows them, corrections made, then a
+        // blank line and the rest, as a run stopped there shows its solution.
         const QString rest = solution.mid(point);
         QTRY_COMPARE(control<LongTextArea>(*whole.board(), "txtPointSolution")->text(),
-                     shownText(firstLetters.main, Field::txtSolution) + rest);
+                     shownText(firstLetters.main, Field::txtSolution) + "\r\n\r\n" + rest);
         QCOMPARE(accessibleText(slider, QAccessible::Value),
                  control<QLabel>(*whole.board(), "lblPointText")->text());
         for (int i = 0; i < fieldCount; ++i) {
