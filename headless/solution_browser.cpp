@@ -44,10 +44,16 @@ std::size_t characterEnd(std::string_view validText, std::int64_t count)
 // 8003 as "8,003".
 std::string grouped(std::int64_t value)
 {
-    std::string digits = std::to_string(value < 0 ? -value : value);
-    for (auto at = static_cast<std::ptrdiff_t>(digits.size()) - 3; at > 0; at -= 3)
-        digits.insert(static_cast<std::size_t>(at), ",");
-    return value < 0 ? "-" + digits : digits;
+    const std::string digits = std::to_string(value);
+    const std::size_t sign = value < 0 ? 1 : 0;
+    std::string out;
+    for (std::size_t at = 0; at < digits.size(); ++at) {
+        const std::size_t left = digits.size() - at;
+        if (at > sign && left % 3 == 0)
+            out.push_back(',');
+        out.push_back(digits[at]);
+    }
+    return out;
 }
 
 std::int64_t countShown(const HeadlessAnalysis &analysis, Field label)

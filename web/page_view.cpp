@@ -156,6 +156,8 @@ bool PageView::startBrowsing()
         return false;
     m_isRunRecorded = false;
     m_browser.emplace(std::move(m_run));
+    m_runEndBoard = m_fields.text(Field::txtSolutionControl);
+    m_runEndSolution = m_fields.text(Field::txtSolution);
     return true;
 }
 
@@ -168,6 +170,7 @@ void PageView::browseTo(std::int64_t point)
     m_fields.setDeferred(Field::txtSolution, m_pointSplit);
     m_behind.set(indexOf(Field::txtSolutionControl));
     m_behind.set(indexOf(Field::txtSolution));
+    m_isPointShown = true;
     // Read now, while the browser that builds it stands.
     showFields();
 }
@@ -176,6 +179,16 @@ void PageView::dropBrowser()
 {
     if (!m_browser)
         return;
+    if (m_isPointShown) {
+        // An area edited meanwhile takes the page's text after this.
+        m_fields.setText(Field::txtSolutionControl, m_runEndBoard);
+        m_fields.setText(Field::txtSolution, m_runEndSolution);
+        m_behind.set(indexOf(Field::txtSolutionControl));
+        m_behind.set(indexOf(Field::txtSolution));
+        m_isPointShown = false;
+    }
+    m_runEndBoard = std::string();
+    m_runEndSolution = std::string();
     m_browser.reset();
     pageBrowsingEnded();
 }

@@ -94,4 +94,10 @@ private:
     bool m_isRecording = false;
     std::optional<SolutionBrowser> m_browser;
     PointSplit m_pointSplit;
+    // What the board and the solution's area showed when the run ended, which a point shown in
+    // them replaces until browsing ends: the next run and a link read the run's texts, not a
+    // point's.
+    std::string m_runEndBoard;
+    std::string m_runEndSolution;
+    bool m_isPointShown = false;
 };

@@ -229,15 +229,28 @@ class ResultsTest(PageCase):
 
 
 class CopyLinkTest(PageCase):
+    # The button shows its answer for a moment only, which a busy machine may let pass before a
+    # test reads it: the button is read as each answer is told.
+    WATCH_ANSWERS = """
+        window.answersTold = [];
+        const status = document.getElementById('runStatus');
+        new MutationObserver(() => window.answersTold.push(
+            [status.textContent, document.getElementById('cmdCopyLink').textContent]))
+            .observe(status, {childList: true, characterData: true, subtree: true});
+    """
+
+    def answer_told(self, count):
+        self.wait_for("window.answersTold.filter(([told]) => told !== '').length >= %d" % count)
+        return [pair for pair in self.run_js("return window.answersTold") if pair[0]][count - 1]
+
     def test_copy_link_says_what_it_did(self):
         # The clipboard takes the link; which browser lets a test read it back is another test's.
         self.run_js("navigator.clipboard.writeText = () => Promise.resolve();")
+        self.run_js(self.WATCH_ANSWERS)
         self.paste("txtGivenMap", LEVEL)
         self.paste("txtSolution", "du" * 200 + "RRdlldRR")
         self.element("cmdCopyLink").click()
-        self.wait_for("document.getElementById('runStatus').textContent !== ''")
-        self.assertEqual(self.text("runStatus"), "Link copied")
-        self.assertEqual(self.text("cmdCopyLink"), "Link copied")
+        self.assertEqual(self.answer_told(1), ["Link copied", "Link copied"])
         self.assertEqual(self.run_js(DRAWING_FAULTS), [])
         # During a paced replay it says why there is no link yet.
         slow_down = self.element("txtSlowDown")
@@ -246,10 +259,9 @@ class CopyLinkTest(PageCase):
         self.analyse()
         self.wait_for("!document.getElementById('cmdSlowDown').hidden")
         self.element("cmdCopyLink").click()
-        self.assertEqual(self.text("runStatus"),
-                         "No link during a run: the solution's area holds only the letters done "
-                         "so far. Copy the link when the run ends.")
-        self.assertEqual(self.text("cmdCopyLink"), "After the run")
+        self.assertEqual(self.answer_told(2),
+                         ["No link during a run: the solution's area holds only the letters done "
+                          "so far. Copy the link when the run ends.", "After the run"])
         self.assertEqual(self.run_js(DRAWING_FAULTS), [])
         self.element("cmdSlowDown").click()
         self.wait_until_idle()

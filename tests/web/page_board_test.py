@@ -164,7 +164,7 @@ class BrowserTest(PageCase):
         report = self.headless_report(LEVEL, WRONG_CASE[:5], answers="y")
         self.assertEqual(self.area_text("txtSolutionControl"), report["board"])
         self.assertEqual(self.area_text("txtSolution"),
-                         report["solution"]["text"] + WRONG_CASE[5:])
+                         report["solution"]["text"] + "\r\n\r\n" + WRONG_CASE[5:])
         self.assertEqual(self.state(), {"value": 5, "max": 8,
                                         "text": "Letter 5 of 8: move 5, push 2",
                                         "moves": str(report["solution"]["moves"]),
@@ -172,6 +172,26 @@ class BrowserTest(PageCase):
                                         "corrections": "1"})
         # The run's own report stays as the run left it.
         self.assertEqual({name: self.text(name) for name in run_report}, run_report)
+
+    def test_the_next_run_and_the_rule_take_the_runs_texts_not_the_points(self):
+        for end in ["btnAnalyse", "lblLuRdOption"]:
+            with self.subTest(ended_by=end):
+                self.paste("txtGivenMap", LEVEL)
+                self.paste("txtSolution", "RRdlldRR")
+                self.analyse()
+                self.wait_until_idle()
+                self.element("sldPoint").send_keys(Keys.HOME)
+                self.element("sldPoint").send_keys(Keys.ARROW_RIGHT)
+                self.assertEqual(self.area_text("txtSolution"), "R\r\n\r\nRdlldRR")
+                self.element(end).click()
+                self.wait_until_idle()
+                self.assertEqual(self.area_text("txtSolution"), "RRdlldRR")
+                self.assertEqual(self.area_text("txtSolutionControl"),
+                                 self.headless_report(LEVEL, "RRdlldRR")["board"])
+                if end == "btnAnalyse":
+                    self.assertEqual(self.text("lblMoves"), "8")
+                else:
+                    self.element(end).click()
 
     def test_an_edit_a_switch_of_the_rule_or_a_new_run_ends_browsing(self):
         shown = "return !document.getElementById('moveBrowser').hidden"

@@ -19,6 +19,7 @@ class MoveBrowser {
         this.page = page;
         this.point = null; // the point the person went to, none after a run until they move
         this.shown = null; // the module's JSON of the point the slider stands at
+        this.runSolution = null; // the solution's area as the run left it, while browsing
 
         this.element = document.createElement('section');
         this.element.id = 'boardPanel';
@@ -105,6 +106,9 @@ class MoveBrowser {
         const json = JSON.parse(this.page.module.UTF8ToString(
             this.page.call('pushtally_browse_start')));
         this.point = null;
+        // The solution as the run left it, which a link carries while a point's split stands
+        // in its place.
+        this.runSolution = this.page.areas.get('txtSolution').text();
         if (!json)
             return;
         this.showPoint(json);
@@ -115,6 +119,7 @@ class MoveBrowser {
     // The module dropped the browser: the texts or the rule changed, or a run started.
     ended() {
         this.point = null;
+        this.runSolution = null;
         this.shown = null;
         this.browser.hidden = true;
         this.picture.element.removeAttribute('tabindex');

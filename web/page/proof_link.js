@@ -165,9 +165,11 @@ class ProofLink {
         }
         let address;
         try {
-            address = await ProofLink.address(page.areas.get('txtGivenMap').text(),
-                                              page.areas.get('txtSolution').text(),
-                                              ProofLink.isFreeRule(page), page.moveBrowser.point);
+            const browser = page.moveBrowser;
+            const solution = browser.point === null ? page.areas.get('txtSolution').text()
+                                                    : browser.runSolution;
+            address = await ProofLink.address(page.areas.get('txtGivenMap').text(), solution,
+                                              ProofLink.isFreeRule(page), browser.point);
         } catch (error) {
             if (!(error instanceof ProofLinkError))
                 throw error;
