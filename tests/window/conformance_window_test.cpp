@@ -1,10 +1,16 @@
 // A sample of the conformance cases through the real widgets: the two texts pasted from the
 // clipboard, the rule switched with a click, each question answered in its box, "Analyse"
 // clicked; every figure the window then shows must be the report the case expects, as the
-// checker gives it for the same two texts.
+// checker gives it for the same two texts. The Board window's browser then stands at a table of
+// points, each showing what an analysis of the solution's first letters alone shows.
 
 #include "cli/report_fields.h"
+#include "core/unicode_text.h"
 #include "tests/window/window_driver.h"
+#include "window/board_picture_widget.h"
+#include "window/board_window.h"
+#include "window/count_label.h"
+#include "window/point_slider.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -13,8 +19,10 @@
 
 #include <nlohmann/json.hpp>
 
+#include <deque>
 #include <fstream>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -87,6 +95,28 @@ std::string expectedText(const Json &value)
 {
     return value.is_string() ? value.get<std::string>() : std::string();
 }
+
+// The counts the Board window shows at a point, with the fields they stand for.
+constexpr std::pair<const char *, Field> pointCounts[] = {
+    {"lblPointBoxesOnGoal", Field::lblBoxesOnGoal}, {"lblPointMoves", Field::lblMoves},
+    {"lblPointPushes", Field::lblPushes},           {"lblPointInLine", Field::lblInLine},
+    {"lblPointChanges", Field::lblChanges},         {"lblPointSteps", Field::lblSteps},
+};
+
+// The checker's analysis of a solution's first characters with the answers the boxes got.
+struct FirstLetters
+{
+    FirstLetters(const Json &testCase, std::size_t count, const std::vector<bool> &answers)
+    {
+        const std::u32string solution = toUtf32(validUtf8(testCase["solution"].get<std::string>()));
+        analysis.view.scriptAnswers(std::deque<bool>(answers.begin(), answers.end()));
+        analysis.analyse(validUtf8(testCase["level"].get<std::string>()),
+                         toUtf8(std::u32string_view(solution).substr(0, count)),
+                         testCase["free"].get<bool>());
+    }
+
+    HeadlessAnalysis analysis;
+};
 
 } // namespace
 
@@ -164,6 +194,46 @@ void ConformanceWindowTest::sampleGivesTheExpectedReports()
         QCOMPARE(QString::fromStdString(answerer->asked[i].title),
                  QString::fromStdString(question["title"].get<std::string>()));
         QCOMPARE(answerer->asked[i].answeredYes, question["answer"] == "yes");
+    }
+
+    if (expect["level"]["valid"] != true)
+        return;
+    std::vector<bool> given;
+    for (const AskedQuestion &asked : answerer->asked)
+        given.push_back(asked.answeredYes);
+    QTest::keyClick(&window, Qt::Key_B, Qt::ControlModifier);
+    BoardWindow *board = window.boardWindow();
+    QVERIFY(QTest::qWaitForWindowExposed(board));
+    auto *slider = control<PointSlider>(*board, "sldPoint");
+    const int last = slider->maximum();
+    // The browser reaches as far as the run replayed.
+    QCOMPARE(last, expect["solution"]["moves"].get<int>());
+    std::set<int> points{0, std::min(1, last), last / 2, last};
+    // The first corrected letter, by halving: corrections only grow along the letters.
+    if (FirstLetters(testCase, static_cast<std::size_t>(last), given)
+            .analysis.text(Field::lblCorrections)
+        != "0") {
+        int low = 0;
+        int high = last;
+        while (low + 1 < high) {
+            const int middle = (low + high) / 2;
+            const bool corrected = FirstLetters(testCase, static_cast<std::size_t>(middle), given)
+                                       .analysis.text(Field::lblCorrections)
+                                   != "0";
+            (corrected ? high : low) = middle;
+        }
+        points.insert(high);
+    }
+    for (const int point : points) {
+        slider->setValue(point);
+        const FirstLetters first(testCase, static_cast<std::size_t>(point), given);
+        const QString at = QStringLiteral("point %1 ").arg(point);
+        QCOMPARE(at + QString::fromStdString(board->picture()->boardText()),
+                 at + QString::fromStdString(first.analysis.text(Field::txtSolutionControl)));
+        for (const auto &[name, field] : pointCounts) {
+            QCOMPARE(at + name + ": " + control<CountLabel>(*board, name)->text(),
+                     at + name + ": " + QString::fromStdString(first.analysis.text(field)));
+        }
     }
 }
 
