@@ -222,8 +222,19 @@ void BoardWindowTest::pointShowsTheFirstLettersRun()
         // The letters done as the first letters' run shows them, corrections made, then a
         // blank line and the rest, as a run stopped there shows its solution.
         const QString rest = solution.mid(point);
-        QTRY_COMPARE(control<LongTextArea>(*whole.board(), "txtPointSolution")->text(),
-                     shownText(firstLetters.main, Field::txtSolution) + "\r\n\r\n" + rest);
+        auto *split = control<LongTextArea>(*whole.board(), "txtPointSolution");
+        const QString expectedSplit
+            = shownText(firstLetters.main, Field::txtSolution) + "\r\n\r\n" + rest;
+        QTRY_COMPARE(split->text(), expectedSplit);
+        // The document itself, read afresh as a copy reads it, and not only the text the area
+        // keeps of its own edits.
+        QTextCursor all(split->document());
+        all.select(QTextCursor::Document);
+        const QTextCursor before = split->textCursor();
+        split->setTextCursor(all);
+        split->copy();
+        split->setTextCursor(before);
+        QCOMPARE(QGuiApplication::clipboard()->text(), expectedSplit);
         QCOMPARE(accessibleText(slider, QAccessible::Value),
                  control<QLabel>(*whole.board(), "lblPointText")->text());
         for (int i = 0; i < fieldCount; ++i) {
