@@ -325,6 +325,16 @@ std::string readWholeFile(const std::filesystem::path &path)
     return text.str();
 }
 
+std::string tenMillionLetters(const std::string &solution)
+{
+    constexpr std::size_t letters = 10'000'000;
+    std::string text;
+    text.reserve(letters);
+    while (text.size() < letters)
+        text.append(solution, 0, std::min(solution.size(), letters - text.size()));
+    return text;
+}
+
 std::string repeatedTo(const std::string &unit, std::size_t size)
 {
     std::string text;

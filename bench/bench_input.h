@@ -22,6 +22,10 @@ inline constexpr int benchSolutionLength = 32766;
 // The same input on every call.
 BenchInput longBenchInput();
 
+// A solution repeated to 10,000,000 letters, cut at the last: the generated one replays to its
+// 32,766th letter, and the rest is only read, counted and written back.
+std::string tenMillionLetters(const std::string &solution);
+
 // A pair of the shared data beside the project: its name (source folder / file stem) and files.
 struct SharedPairFiles
 {

@@ -18,17 +18,6 @@
 
 namespace {
 
-// The generated solution repeated to 10,000,000 letters.
-std::string tenMillionLetters(const std::string &solution)
-{
-    constexpr std::size_t letters = 10'000'000;
-    std::string text;
-    text.reserve(letters);
-    while (text.size() < letters)
-        text.append(solution, 0, std::min(solution.size(), letters - text.size()));
-    return text;
-}
-
 RunInput benchRun(bool isTenMillion)
 {
     BenchInput input = longBenchInput();

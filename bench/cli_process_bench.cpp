@@ -77,12 +77,7 @@ CheckInput tenMillionLettersFiles(const fs::path &folder)
     const fs::path levelFile = folder / "ten-million.xsb";
     const fs::path solutionFile = folder / "ten-million.lurd";
     std::ofstream(levelFile, std::ios::binary) << input.level;
-    std::string letters;
-    letters.reserve(10'000'000);
-    while (letters.size() < 10'000'000)
-        letters.append(input.solution, 0,
-                       std::min(input.solution.size(), 10'000'000 - letters.size()));
-    std::ofstream(solutionFile, std::ios::binary) << letters << '\n';
+    std::ofstream(solutionFile, std::ios::binary) << tenMillionLetters(input.solution) << '\n';
     return inputFromFiles("ten_million_letters", levelFile, solutionFile);
 }
 

@@ -49,18 +49,6 @@ void analyse(benchmark::State &state, const std::string &level, const std::strin
         peakResidentBytes(), benchmark::Counter::kDefaults, benchmark::Counter::OneK::kIs1024);
 }
 
-// The generated solution repeated to 10,000,000 letters: the level is solved at letter 32,766,
-// and the rest is only read, counted and written back.
-std::string tenMillionLetters(const std::string &solution)
-{
-    constexpr std::size_t letters = 10'000'000;
-    std::string text;
-    text.reserve(letters);
-    while (text.size() < letters)
-        text.append(solution, 0, std::min(solution.size(), letters - text.size()));
-    return text;
-}
-
 void BM_AnalyseLongBenchInput(benchmark::State &state)
 {
     const BenchInput input = longBenchInput();

@@ -7,7 +7,7 @@
 
 'use strict';
 
-const fs = require('fs');
+const { runEveryCase } = require('./every_case');
 
 // A text the window leaves blank may be written "" or null; to a reader they are the same.
 function isBlank(value) {
@@ -83,29 +83,4 @@ function caseDifference(module, testCase) {
     return null;
 }
 
-async function main() {
-    const [modulePath, casesPath] = process.argv.slice(2);
-    if (!fs.existsSync(casesPath)) {
-        console.log(`no conformance cases at ${casesPath}: skipped`);
-        process.exitCode = 77;
-        return;
-    }
-    const module = await require(fs.realpathSync(modulePath))();
-    const cases = fs.readFileSync(casesPath, 'utf8').split('\n').filter((line) => line !== '');
-    let failed = 0;
-    for (const line of cases) {
-        const testCase = JSON.parse(line);
-        const difference = caseDifference(module, testCase);
-        if (difference) {
-            ++failed;
-            console.log(`FAILED ${testCase.name}: ${difference}`);
-        }
-    }
-    console.log(`${cases.length - failed} passed, ${failed} failed`);
-    process.exitCode = failed === 0 && cases.length > 0 ? 0 : 1;
-}
-
-main().catch((error) => {
-    console.error(error);
-    process.exitCode = 1;
-});
+runEveryCase(caseDifference);

@@ -8,7 +8,7 @@
 
 'use strict';
 
-const fs = require('fs');
+const { runEveryCase } = require('./every_case');
 
 // Each field of the browser's JSON and where the checker's report holds it.
 const reportPlaces = {
@@ -99,32 +99,7 @@ function caseDifference(module, testCase) {
     return null;
 }
 
-async function main() {
-    const [modulePath, casesPath] = process.argv.slice(2);
-    if (!fs.existsSync(casesPath)) {
-        console.log(`no conformance cases at ${casesPath}: skipped`);
-        process.exitCode = 77;
-        return;
-    }
-    const module = await require(fs.realpathSync(modulePath))();
-    const cases = fs.readFileSync(casesPath, 'utf8').split('\n').filter((line) => line !== '');
-    let failed = 0;
-    let corrected = 0;
-    for (const line of cases) {
-        const testCase = JSON.parse(line);
-        const difference = caseDifference(module, testCase);
-        if (difference) {
-            ++failed;
-            console.log(`FAILED ${testCase.name}: ${difference}`);
-        }
-        if (testCase.expect.solution.corrections > 0)
-            ++corrected;
-    }
-    console.log(`${cases.length - failed} passed, ${failed} failed (${corrected} with a correction)`);
-    process.exitCode = failed === 0 && cases.length > 0 ? 0 : 1;
-}
-
-main().catch((error) => {
-    console.error(error);
-    process.exitCode = 1;
+runEveryCase(caseDifference, (cases) => {
+    const corrected = cases.filter((testCase) => testCase.expect.solution.corrections > 0);
+    return ` (${corrected.length} with a correction)`;
 });
